@@ -1,0 +1,11 @@
+# Values that differ between builds of the game (store accounts, servers). The defaults are
+# harmless placeholders; a release build sets the real ones on the cmake command line.
+set(CARNIVAL_AD_GAME_ID "0000000" CACHE STRING "Advertising service game identifier")
+set(CARNIVAL_CONFIG_SCHEME "http" CACHE STRING "Scheme of the remote configuration endpoint")
+set(CARNIVAL_CONFIG_HOST "127.0.0.1" CACHE STRING "Host (and port) of the remote configuration endpoint")
+set(CARNIVAL_WEB_PAGE "https://example.invalid/" CACHE STRING "External web page opened from the main menu")
+set(CARNIVAL_STORE_PACKAGE "com.example.carnivalescape" CACHE STRING "The game's own store package identifier")
+set(CARNIVAL_SHARE_STORE_LINK "https://example.invalid/store" CACHE STRING "Store link at the end of the share text")
+set(CARNIVAL_IOS_STORE_PREFIX "https://example.invalid/app/id" CACHE STRING "Prefix of an iOS store link")
+configure_file(${CMAKE_SOURCE_DIR}/platform/build_settings.h.in
+               ${CMAKE_BINARY_DIR}/generated/build_settings.h @ONLY)
