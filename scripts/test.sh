@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds and runs the whole suite twice: in the normal build and
+# in the address + undefined-behaviour sanitizer build. Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+jobs=$(nproc)
+
+# Tests that need a window get a virtual display of their own.
+if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
+  Xvfb :97 -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
+  export DISPLAY=:97
+fi
+
+status=0
+for preset in release asan; do
+  echo "=== $preset build"
+  cmake --preset "$preset" -DCARNIVAL_WERROR=ON >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  echo "=== $preset tests"
+  ctest --preset "$preset" -j "$jobs" || status=1
+done
+
+if [ "$status" -eq 0 ]; then
+  echo "=== benchmarks (figures only, not a pass/fail gate)"
+  for b in build/release/bench/bench_*; do
+    [ -x "$b" ] && "$b" --benchmark_min_time=0.05 2>&1 | grep -vE '^\*\*\*|^$' || true
+  done
+fi
+exit "$status"
