@@ -68,10 +68,13 @@ struct NavCrowd::Impl {
     d.maxSpeed = std::max(p.speed, 0.0f);
     d.collisionQueryRange = d.radius * 12.0f;
     d.pathOptimizationRange = d.radius * 30.0f;
+    // No separation steering: it keeps pushing agents apart within the whole query range, so
+    // two chasers side by side would never settle on their goals. Avoidance and the crowd's own
+    // overlap resolution are enough to keep bodies apart.
     d.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+                    DT_CROWD_OBSTACLE_AVOIDANCE;
     d.obstacleAvoidanceType = 0;
-    d.separationWeight = 2.0f;
+    d.separationWeight = 0.0f;
     d.queryFilterType = 0;
     return d;
   }
