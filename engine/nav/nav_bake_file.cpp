@@ -10,7 +10,7 @@ namespace engine::nav {
 namespace {
 
 constexpr char kMagic[8] = {'C', 'E', 'N', 'A', 'V', 'B', 'K', '1'};
-constexpr std::uint32_t kFormat = 1;
+constexpr std::uint32_t kFormat = 2;
 
 struct BakeHeader {
   char magic[8];
@@ -25,25 +25,37 @@ struct BakeHeader {
   std::uint32_t meshTiles;
 };
 
-// Word-at-a-time mixing: it only has to catch damage, and it runs on every load.
+// Four independent lanes of word mixing: it only has to catch damage, and it runs over the
+// whole payload on every load, so it must not wait on one long multiply chain.
 std::uint64_t PayloadHash(const unsigned char* p, std::size_t n) {
-  std::uint64_t h = 0x9e3779b97f4a7c15ull ^ n;
+  constexpr std::uint64_t kMul = 0x100000001b3ull;
+  std::uint64_t lane[4] = {0x9e3779b97f4a7c15ull ^ n, 0xbf58476d1ce4e5b9ull, 0x94d049bb133111ebull,
+                           0x2545f4914f6cdd1dull};
   std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, p + i, 8);
-    h = (h ^ w) * 0x100000001b3ull;
-    h ^= h >> 29;
+  for (; i + 32 <= n; i += 32) {
+    for (int k = 0; k < 4; ++k) {
+      std::uint64_t w;
+      std::memcpy(&w, p + i + 8 * k, 8);
+      lane[k] = (lane[k] ^ w) * kMul;
+      lane[k] ^= lane[k] >> 29;
+    }
   }
-  for (; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
-  return h;
+  std::uint64_t h = lane[0];
+  for (int k = 1; k < 4; ++k) h = (h ^ lane[k]) * kMul;
+  for (; i < n; ++i) h = (h ^ p[i]) * kMul;
+  return h ^ (h >> 31);
 }
 
+// Each blob is [size:u32][zero:u32][data][zero padding to 8], so every tile starts 8-aligned
+// in the payload and can be handed to Detour in place.
+constexpr std::size_t kBlobAlign = 8;
+
 void PutBlob(std::vector<unsigned char>* out, const unsigned char* data, int size) {
-  std::uint32_t n = static_cast<std::uint32_t>(size);
-  const auto* np = reinterpret_cast<const unsigned char*>(&n);
-  out->insert(out->end(), np, np + sizeof n);
+  const std::uint32_t prefix[2] = {static_cast<std::uint32_t>(size), 0};
+  const auto* pp = reinterpret_cast<const unsigned char*>(prefix);
+  out->insert(out->end(), pp, pp + sizeof prefix);
   out->insert(out->end(), data, data + size);
+  out->resize((out->size() + kBlobAlign - 1) / kBlobAlign * kBlobAlign, 0);
 }
 
 struct FileCloser {
@@ -51,18 +63,18 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// Takes the next length-prefixed blob into a dtAlloc'd copy, or fails on a short payload.
-unsigned char* TakeBlob(const unsigned char*& p, const unsigned char* end, int* size) {
-  std::uint32_t n = 0;
-  if (end - p < static_cast<std::ptrdiff_t>(sizeof n)) return nullptr;
-  std::memcpy(&n, p, sizeof n);
-  p += sizeof n;
-  if (n == 0 || static_cast<std::size_t>(end - p) < n || n > (1u << 30)) return nullptr;
-  auto* data = static_cast<unsigned char*>(dtAlloc(n, DT_ALLOC_PERM));
-  if (!data) return nullptr;
-  std::memcpy(data, p, n);
-  p += n;
-  *size = static_cast<int>(n);
+// The next blob, in place, or null on a short or malformed payload.
+unsigned char* TakeBlob(unsigned char*& p, const unsigned char* end, int* size) {
+  std::uint32_t prefix[2];
+  if (end - p < static_cast<std::ptrdiff_t>(sizeof prefix)) return nullptr;
+  std::memcpy(prefix, p, sizeof prefix);
+  p += sizeof prefix;
+  const std::size_t padded = (std::size_t{prefix[0]} + kBlobAlign - 1) / kBlobAlign * kBlobAlign;
+  if (prefix[0] == 0 || prefix[1] != 0 || static_cast<std::size_t>(end - p) < padded)
+    return nullptr;
+  unsigned char* data = p;
+  p += padded;
+  *size = static_cast<int>(prefix[0]);
   return data;
 }
 
@@ -155,14 +167,20 @@ std::unique_ptr<NavMesh> ReadBake(const std::filesystem::path& file, std::uint64
     *why = "bake ignored: damaged header";
     return nullptr;
   }
-  std::vector<unsigned char> payload(static_cast<std::size_t>(h.payloadSize));
-  if (std::fread(payload.data(), 1, payload.size(), f.get()) != payload.size() ||
-      std::fgetc(f.get()) != EOF) {
+  if (h.payloadSize % kBlobAlign != 0) {
+    *why = "bake ignored: damaged header";
+    return nullptr;
+  }
+  // Uninitialised on purpose: every byte is read from the file next.
+  std::unique_ptr<std::uint64_t[]> storage(new std::uint64_t[h.payloadSize / kBlobAlign]);
+  auto* payload = reinterpret_cast<unsigned char*>(storage.get());
+  const auto size = static_cast<std::size_t>(h.payloadSize);
+  if (std::fread(payload, 1, size, f.get()) != size || std::fgetc(f.get()) != EOF) {
     *why = "bake ignored: its length is wrong";
     return nullptr;
   }
   f.reset();
-  if (PayloadHash(payload.data(), payload.size()) != h.payloadHash) {
+  if (PayloadHash(payload, size) != h.payloadHash) {
     *why = "bake ignored: its content is damaged";
     return nullptr;
   }
@@ -175,23 +193,23 @@ std::unique_ptr<NavMesh> ReadBake(const std::filesystem::path& file, std::uint64
     *why = "bake ignored: its parameters are refused";
     return nullptr;
   }
-  const unsigned char* p = payload.data();
-  const unsigned char* end = p + payload.size();
+  // Tiles stay in the payload (no free-data flags); the mesh writes its links into its own
+  // tiles there, which is fine since the payload is ours alone. Tiles rebuilt later by
+  // obstacles are allocated and owned by Detour as usual.
+  unsigned char* p = payload;
+  const unsigned char* end = payload + size;
   for (std::uint32_t i = 0; i < h.cacheTiles; ++i) {
-    int size = 0;
-    unsigned char* data = TakeBlob(p, end, &size);
-    if (!data || dtStatusFailed(
-                     impl->tileCache->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
-      dtFree(data);
+    int n = 0;
+    unsigned char* data = TakeBlob(p, end, &n);
+    if (!data || dtStatusFailed(impl->tileCache->addTile(data, n, 0, nullptr))) {
       *why = "bake ignored: a cached layer is refused";
       return nullptr;
     }
   }
   for (std::uint32_t i = 0; i < h.meshTiles; ++i) {
-    int size = 0;
-    unsigned char* data = TakeBlob(p, end, &size);
-    if (!data || dtStatusFailed(impl->mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
-      dtFree(data);
+    int n = 0;
+    unsigned char* data = TakeBlob(p, end, &n);
+    if (!data || dtStatusFailed(impl->mesh->addTile(data, n, 0, 0, nullptr))) {
       *why = "bake ignored: a navigation tile is refused";
       return nullptr;
     }
@@ -200,6 +218,7 @@ std::unique_ptr<NavMesh> ReadBake(const std::filesystem::path& file, std::uint64
     *why = "bake ignored: trailing data";
     return nullptr;
   }
+  impl->bakeStorage = std::move(storage);
   return std::make_unique<NavMesh>(std::move(impl));
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace engine::nav {
 namespace {
@@ -9,18 +10,25 @@ namespace {
 // Bumped whenever the bake layout or the build pipeline changes, so old bakes are not reused.
 constexpr std::uint64_t kPipelineVersion = 3;
 
-struct Fnv1a {
+// Four bytes a step: the key is computed on every level load, bake or not.
+struct KeyHash {
   std::uint64_t h = 1469598103934665603ull;
-  void Bytes(const void* data, std::size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < n; ++i) {
-      h ^= p[i];
-      h *= 1099511628211ull;
-    }
+  void Word(std::uint32_t w) {
+    h = (h ^ w) * 1099511628211ull;
+    h ^= h >> 29;
   }
   template <typename T>
-  void Value(const T& v) {
-    Bytes(&v, sizeof v);
+  void Words(const T* data, std::size_t n) {
+    static_assert(sizeof(T) == 4);
+    for (std::size_t i = 0; i < n; ++i) {
+      std::uint32_t w;
+      std::memcpy(&w, &data[i], 4);
+      Word(w);
+    }
+  }
+  void Value(std::uint64_t v) {
+    Word(static_cast<std::uint32_t>(v));
+    Word(static_cast<std::uint32_t>(v >> 32));
   }
 };
 
@@ -59,18 +67,18 @@ void NavGeometry::AddBox(const float c[3], const float e[3], float yawDegrees) {
 }
 
 std::uint64_t BakeKey(const NavGeometry& geometry, const NavBuildSettings& s) {
-  Fnv1a f;
-  f.Value(kPipelineVersion);
-  f.Value(geometry.vertices.size());
-  f.Bytes(geometry.vertices.data(), geometry.vertices.size() * sizeof(float));
-  f.Value(geometry.indices.size());
-  f.Bytes(geometry.indices.data(), geometry.indices.size() * sizeof(int));
+  KeyHash k;
+  k.Value(kPipelineVersion);
+  k.Value(geometry.vertices.size());
+  k.Words(geometry.vertices.data(), geometry.vertices.size());
+  k.Value(geometry.indices.size());
+  k.Words(geometry.indices.data(), geometry.indices.size());
   const float fs[] = {s.agentRadius,   s.agentHeight, s.agentMaxClimb,
                       s.agentMaxSlope, s.cellSize,    s.cellHeight};
-  f.Bytes(fs, sizeof fs);
-  f.Value(s.tileSize);
-  f.Value(s.maxObstacles);
-  return f.h;
+  k.Words(fs, std::size(fs));
+  k.Value(static_cast<std::uint64_t>(s.tileSize));
+  k.Value(static_cast<std::uint64_t>(s.maxObstacles));
+  return k.h;
 }
 
 }  // namespace engine::nav

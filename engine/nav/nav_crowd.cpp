@@ -25,6 +25,7 @@ constexpr float kArriveSlack = 0.05f;
 // Braking never drops below this, so the last centimetres do not take forever.
 constexpr float kMinApproachSpeed = 0.25f;
 constexpr float kFacingMinSpeed = 0.05f;
+constexpr float kFinalApproach = 1.0f;
 
 struct DtCrowdFree {
   void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
@@ -51,6 +52,7 @@ struct NavCrowd::Impl {
     dtPolyRef destinationRef = 0;
     float yaw = 0;
     float appliedMaxSpeed = -1;
+    bool appliedAvoid = true;
   };
 
   NavMesh& mesh;
@@ -66,7 +68,7 @@ struct NavCrowd::Impl {
     d.height = std::max(p.height, 0.01f);
     d.maxAcceleration = std::max(p.acceleration, 0.0f);
     d.maxSpeed = std::max(p.speed, 0.0f);
-    d.collisionQueryRange = d.radius * 12.0f;
+    d.collisionQueryRange = d.radius * 8.0f;
     d.pathOptimizationRange = d.radius * 30.0f;
     // No separation steering: it keeps pushing agents apart within the whole query range, so
     // two chasers side by side would never settle on their goals. Avoidance and the crowd's own
@@ -147,23 +149,29 @@ struct NavCrowd::Impl {
            (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END) != 0;
   }
 
-  void ApplyMaxSpeed(int id, float maxSpeed) {
+  void Shape(int id, float maxSpeed, bool avoid) {
     Agent& a = agents[static_cast<std::size_t>(id)];
-    if (a.appliedMaxSpeed == maxSpeed) return;
+    if (a.appliedMaxSpeed == maxSpeed && a.appliedAvoid == avoid) return;
     dtCrowdAgentParams p = Dt(id)->params;
     p.maxSpeed = maxSpeed;
+    p.updateFlags =
+        static_cast<unsigned char>(avoid ? (p.updateFlags | DT_CROWD_OBSTACLE_AVOIDANCE)
+                                         : (p.updateFlags & ~DT_CROWD_OBSTACLE_AVOIDANCE));
     crowd->updateAgentParameters(id, &p);
     a.appliedMaxSpeed = maxSpeed;
+    a.appliedAvoid = avoid;
   }
 
   // Brakes so that, at the agent's own deceleration, it comes to rest at the stopping distance.
+  // On the last stretch avoidance is switched off: its coarse velocity samples make a slow agent
+  // dither around its goal next to walls or other agents instead of settling.
   void BeforeStep() {
     for (int id = 0; id < static_cast<int>(agents.size()); ++id) {
       Agent& a = agents[static_cast<std::size_t>(id)];
       if (!a.used) continue;
       const float speed = std::max(a.params.speed, 0.0f);
-      if (!a.moving || a.params.stoppingDistance <= 0.0f) {
-        ApplyMaxSpeed(id, speed);
+      if (!a.moving) {
+        Shape(id, speed, true);
         continue;
       }
       const float gap = Remaining(id) - a.params.stoppingDistance;
@@ -172,7 +180,7 @@ struct NavCrowd::Impl {
         limit = std::sqrt(2.0f * std::max(a.params.acceleration, 0.0f) * gap);
         limit = std::max(limit, kMinApproachSpeed);
       }
-      ApplyMaxSpeed(id, std::min(speed, limit));
+      Shape(id, std::min(speed, limit), gap > kFinalApproach);
     }
   }
 
@@ -206,6 +214,14 @@ NavCrowd::NavCrowd(NavMesh& mesh, NavCrowdSettings settings)
   impl_->crowd.reset(dtAllocCrowd());
   impl_->crowd->init(impl_->settings.maxAgents, impl_->settings.maxAgentRadius,
                      mesh.Internal().mesh.get());
+  // Detour's default avoidance samples far more velocities than two chasers on a phone need;
+  // two rings at depth two keep them clear of each other and of walls at a fraction of the cost.
+  dtObstacleAvoidanceParams avoid = *impl_->crowd->getObstacleAvoidanceParams(0);
+  avoid.velBias = 0.5f;
+  avoid.adaptiveDivs = 5;
+  avoid.adaptiveRings = 2;
+  avoid.adaptiveDepth = 2;
+  impl_->crowd->setObstacleAvoidanceParams(0, &avoid);
   dtQueryFilter* f = impl_->crowd->getEditableFilter(0);
   f->setIncludeFlags(kWalkableFlag);
   f->setExcludeFlags(0);
@@ -253,6 +269,7 @@ void NavCrowd::SetParams(NavAgentId id, const NavAgentParams& params) {
   dtCrowdAgentParams dp = impl_->ToDetour(params);
   impl_->crowd->updateAgentParameters(id, &dp);
   a.appliedMaxSpeed = dp.maxSpeed;
+  a.appliedAvoid = true;
 }
 
 const NavAgentParams& NavCrowd::Params(NavAgentId id) const {

@@ -15,7 +15,6 @@ namespace engine::nav {
 namespace {
 
 constexpr int kMaxLayersPerTile = 32;
-constexpr int kExpectedLayersPerTile = 4;
 constexpr float kMaxEdgeLength = 12.0f;  // world units
 constexpr float kMaxSimplificationError = 1.3f;
 
@@ -216,8 +215,9 @@ std::unique_ptr<NavMesh> BuildNavMeshUncached(const NavGeometry& g, const NavBui
     return nullptr;
   }
 
-  const int maxTiles =
-      NextPow2(std::max(static_cast<int>(blobs.size()), tw * th * kExpectedLayersPerTile));
+  // Obstacles rebuild existing layers and never add one, so the layers built now are all the
+  // tiles the mesh will ever hold.
+  const int maxTiles = NextPow2(static_cast<int>(blobs.size()));
   const int tileBits = std::min(Log2(maxTiles), 14);
   const int polyBits = 22 - tileBits;
 

@@ -7,6 +7,7 @@
 #include <DetourTileCache.h>
 #include <DetourTileCacheBuilder.h>
 
+#include <cstdint>
 #include <memory>
 #include <unordered_set>
 
@@ -43,6 +44,8 @@ struct NavMesh::Impl {
   dtTileCacheAlloc alloc;
   RunLengthTileCodec codec;
   WalkableFlagger flagger;
+  // A loaded bake's payload: its tiles are used in place, so it must outlive the two below.
+  std::unique_ptr<std::uint64_t[]> bakeStorage;
   std::unique_ptr<dtTileCache, TileCacheDeleter> tileCache;
   std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh;
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
