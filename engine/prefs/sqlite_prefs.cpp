@@ -193,29 +193,37 @@ void SqlitePrefStore::DeleteAll() {
 }
 
 void SqlitePrefStore::Save() {
+  if (!delete_all_pending_ && dirty_.empty() && !rewrite_all_) return;
+  // Someone deleted or renamed the file under us. In WAL mode SQLite would go on writing into
+  // the unlinked file and report success, so we ask before every write; the rollback journal
+  // notices by itself at commit (SQLITE_READONLY_DBMOVED). Either way we start over at the
+  // path and write all we hold, since whatever is there now knows nothing of it.
+  bool lost_file = db_ && FileHasMoved();
+  if (lost_file) Disconnect();
   std::string error;
   if (!db_) {
     const Opened opened = Connect(nullptr, &error);
-    if (opened == Opened::kCreated) rewrite_all_ = true;
-  }
-  if (db_ && !delete_all_pending_ && dirty_.empty() && !rewrite_all_) return;
-
-  int code = SQLITE_OK;
-  if (db_) error = WriteChanges(&code);
-  if (db_ && code == SQLITE_READONLY_DBMOVED) {
-    // Someone deleted or renamed the file under us. Writing on would go into an unlinked file,
-    // so start over at the path, which holds nothing of what we know.
-    Disconnect();
-    if (Connect(nullptr, &error) != Opened::kFailed) {
+    if (opened == Opened::kCreated || (opened == Opened::kExisting && lost_file)) {
       rewrite_all_ = true;
-      error = WriteChanges(&code);
-      if (error.empty()) {
-        Log("Preference store " + path_ +
-            " was deleted or moved while in use; wrote every preference to it again");
+    }
+  }
+  if (db_) {
+    int code = SQLITE_OK;
+    error = WriteChanges(&code);
+    if (code == SQLITE_READONLY_DBMOVED) {
+      lost_file = true;
+      Disconnect();
+      if (Connect(nullptr, &error) != Opened::kFailed) {
+        rewrite_all_ = true;
+        error = WriteChanges(&code);
       }
     }
   }
   if (error.empty()) {
+    if (lost_file) {
+      Log("Preference store " + path_ +
+          " was deleted or moved while in use; wrote every preference to it again");
+    }
     dirty_.clear();
     delete_all_pending_ = false;
     rewrite_all_ = false;
@@ -227,6 +235,12 @@ void SqlitePrefStore::Save() {
   Log("Preference save to " + path_ + " failed (" + error + "); " + std::to_string(dirty_.size()) +
       " changed keys" + (delete_all_pending_ ? " and a delete-all" : "") +
       " kept for the next save");
+}
+
+bool SqlitePrefStore::FileHasMoved() const {
+  int moved = 0;
+  return sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
+         moved != 0;
 }
 
 SqlitePrefStore::Opened SqlitePrefStore::Connect(Map* loaded, std::string* error) {

@@ -64,6 +64,7 @@ class SqlitePrefStore final : public platform::PrefStore {
   // Opens the file at path_, moving a bad one aside; fills `loaded` (if given) from it.
   Opened Connect(Map* loaded, std::string* error);
   void Disconnect();
+  bool FileHasMoved() const;
   bool Configure(bool create_schema, std::string* error);
   // Empty string on success, otherwise SQLite's reason; `code` gets the extended result code.
   std::string WriteChanges(int* code);
