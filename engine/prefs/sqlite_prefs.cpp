@@ -309,6 +309,10 @@ SqlitePrefStore::Opened SqlitePrefStore::Connect(Map* loaded, std::string* error
 
 bool SqlitePrefStore::Configure(bool create_schema, std::string* error) {
   const bool wal = journal_ == Journal::kWal;
+  // Page size can only be chosen before the first write. A Save rewrites one leaf page; at
+  // 1 KiB its WAL frame (page plus 24 bytes) mostly fits one 4 KiB file-system block, where a
+  // 4 KiB page always straddles two. The whole store fits in a few pages either way.
+  if (create_schema) sqlite3_exec(db_, "PRAGMA page_size = 1024", nullptr, nullptr, nullptr);
   Statement mode = Prepare(db_, wal ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE");
   if (!mode || sqlite3_step(mode.get()) != SQLITE_ROW) {
     *error = sqlite3_errmsg(db_);
@@ -322,8 +326,11 @@ bool SqlitePrefStore::Configure(bool create_schema, std::string* error) {
   }
   mode.reset();
   // fullfsync matters on Apple systems, where a plain fsync does not reach the platter.
+  // A small WAL is reused in place soon after it is created: a growing file costs every
+  // fsync a metadata commit, which made a Save about twice a bare fsync.
   const char* setup =
-      "PRAGMA synchronous = FULL; PRAGMA fullfsync = ON; PRAGMA checkpoint_fullfsync = ON;";
+      "PRAGMA synchronous = FULL; PRAGMA fullfsync = ON; PRAGMA checkpoint_fullfsync = ON;"
+      "PRAGMA wal_autocheckpoint = 100;";
   if (sqlite3_exec(db_, setup, nullptr, nullptr, nullptr) != SQLITE_OK ||
       (create_schema &&
        sqlite3_exec(db_, CreateSchemaSql().c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)) {

@@ -6,7 +6,9 @@
 // - integer and float values, one value (and one type) per key; missing keys read the fallback;
 // - Save() writes every key changed since the last successful Save, and a pending DeleteAll,
 //   in one transaction with synchronous=FULL, so a returned Save survives a kill or a power cut.
-//   The journal is WAL by default (one fsync per Save); DELETE is there to measure against;
+//   The journal is WAL by default: one fsync per Save (about 1.4 times a bare fsync), where the
+//   DELETE journal needs several (about 10 times); DELETE stays selectable to measure against.
+//   New files use 1 KiB pages and the WAL is checkpointed every 100 frames (see Configure);
 // - a file that is not a store of ours (not SQLite, corrupt, truncated, another schema, cannot
 //   be opened) is moved aside to "<path>.corrupt-<time>-<n>", never over an earlier one, with
 //   one log line, and the store starts empty;

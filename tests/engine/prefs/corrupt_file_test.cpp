@@ -25,8 +25,11 @@ std::string RealStoreBytes(const std::string& path) {
   return ReadBytes(path);
 }
 
-void PutBigEndian(std::string& bytes, size_t offset, uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>(value >> (24 - 8 * i));
+std::string PutBigEndian(std::string bytes, size_t offset, uint32_t value) {
+  const char be[4] = {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+                      static_cast<char>(value >> 8), static_cast<char>(value)};
+  if (bytes.size() >= offset + 4) bytes.replace(offset, 4, be, 4);
+  return bytes;
 }
 
 struct BadFileCase {
@@ -101,35 +104,30 @@ const BadFileCase kBadFiles[] = {
      "is not a database"},
     {"Binary",
      [](std::string bytes) {
-       for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 131 + 7);
-       return bytes;
+       std::string noise;
+       for (size_t i = 0; i < bytes.size(); ++i) noise.push_back(static_cast<char>(i * 131 + 7));
+       return noise;
      },
      "is not a database"},
     {"TruncatedInTheMiddle", [](std::string bytes) { return bytes.substr(0, bytes.size() / 2); },
      "is corrupt"},
     {"PagesOverwritten",
      [](std::string bytes) {
-       for (size_t i = 4096; i < bytes.size(); i += 7) bytes[i] = '\x5a';
-       return bytes;
+       // Keep the header page, scribble over every later page.
+       std::string spoiled = bytes.substr(0, 1024);
+       for (size_t i = spoiled.size(); i < bytes.size(); ++i) {
+         spoiled.push_back(i % 7 ? bytes.at(i) : '\x5a');
+       }
+       return spoiled;
      },
      "is corrupt"},
     {"AnotherProgramsDatabase",
-     [](std::string bytes) {
-       PutBigEndian(bytes, 68, 0x12345678);  // application id
-       return bytes;
-     },
+     [](std::string bytes) { return PutBigEndian(bytes, 68, 0x12345678); },  // application id
      "belongs to another program"},
-    {"DatabaseWithoutOurMark",
-     [](std::string bytes) {
-       PutBigEndian(bytes, 68, 0);
-       return bytes;
-     },
+    {"DatabaseWithoutOurMark", [](std::string bytes) { return PutBigEndian(bytes, 68, 0); },
      "belongs to another program"},
     {"OtherTableLayout",
-     [](std::string bytes) {
-       PutBigEndian(bytes, 60, 7);  // user version
-       return bytes;
-     },
+     [](std::string bytes) { return PutBigEndian(bytes, 60, 7); },  // user version
      "has table layout 7"},
 };
 

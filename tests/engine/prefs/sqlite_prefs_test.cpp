@@ -15,6 +15,14 @@
 namespace engine::prefs::testing {
 namespace {
 
+// Builds keys such as "i-1"; spelled out because GCC 12 at -O3 misreads "x" + to_string(n).
+template <typename N>
+std::string Named(const char* prefix, N n) {
+  std::string key = prefix;
+  key += std::to_string(n);
+  return key;
+}
+
 struct OperationCase {
   const char* name;
   std::function<void(platform::PrefStore&)> act;
@@ -119,15 +127,15 @@ TEST_F(PrefsTest, ExtremeValuesSurviveAReopenBitForBit) {
                           -std::numeric_limits<float>::infinity()};
   {
     auto store = Open();
-    for (int32_t v : ints) store.SetInt("i" + std::to_string(v), v);
-    for (float v : floats) store.SetFloat("f" + std::to_string(std::bit_cast<uint32_t>(v)), v);
+    for (int32_t v : ints) store.SetInt(Named("i", v), v);
+    for (float v : floats) store.SetFloat(Named("f", std::bit_cast<uint32_t>(v)), v);
     store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
     store.Save();
   }
   auto store = Open();
-  for (int32_t v : ints) EXPECT_EQ(store.GetInt("i" + std::to_string(v)), v);
+  for (int32_t v : ints) EXPECT_EQ(store.GetInt(Named("i", v)), v);
   for (float v : floats) {
-    const std::string key = "f" + std::to_string(std::bit_cast<uint32_t>(v));
+    const std::string key = Named("f", std::bit_cast<uint32_t>(v));
     EXPECT_EQ(std::bit_cast<uint32_t>(store.GetFloat(key)), std::bit_cast<uint32_t>(v)) << v;
   }
   EXPECT_TRUE(std::isnan(store.GetFloat("nan")));
