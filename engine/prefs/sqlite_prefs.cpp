@@ -290,7 +290,8 @@ SqlitePrefStore::Opened SqlitePrefStore::Connect(Map* loaded, std::string* error
         return Opened::kFailed;
       }
       Log("Preference store " + path_ + " " + found.reason + "; moved it to " + moved.new_path +
-          (loaded ? " and started with an empty store" : " and saved the preferences anew"));
+          (loaded ? " and started with an empty store"
+                  : " and is writing the current preferences to a new file"));
       continue;
     }
 
