@@ -3,29 +3,33 @@
 namespace platform {
 
 Vec3 Quat::EulerAngles() const {
-  Quat q = Normalized();
-  float m02 = 2 * (q.x * q.z + q.y * q.w);
-  float m22 = 1 - 2 * (q.x * q.x + q.y * q.y);
-  float m10 = 2 * (q.x * q.y + q.z * q.w);
-  float m11 = 1 - 2 * (q.x * q.x + q.z * q.z);
-  float m12 = 2 * (q.y * q.z - q.x * q.w);
-  float m00 = 1 - 2 * (q.y * q.y + q.z * q.z);
-  float m20 = 2 * (q.x * q.z - q.y * q.w);
-  float ex, ey, ez;
-  float s = mathf::Clamp(-m12, -1.0f, 1.0f);
+  Quat qf = Normalized();
+  // Doubles here: asin near the poles loses a few hundredths of a degree in floats.
+  struct D {
+    double x, y, z, w;
+  } q{qf.x, qf.y, qf.z, qf.w};
+  double m02 = 2 * (q.x * q.z + q.y * q.w);
+  double m22 = 1 - 2 * (q.x * q.x + q.y * q.y);
+  double m10 = 2 * (q.x * q.y + q.z * q.w);
+  double m11 = 1 - 2 * (q.x * q.x + q.z * q.z);
+  double m12 = 2 * (q.y * q.z - q.x * q.w);
+  double m00 = 1 - 2 * (q.y * q.y + q.z * q.z);
+  double m20 = 2 * (q.x * q.z - q.y * q.w);
+  double ex, ey, ez;
+  double s = std::clamp(-m12, -1.0, 1.0);
   ex = std::asin(s);
-  if (std::fabs(s) < 0.99999f) {
+  if (std::fabs(s) < 0.9999999) {
     ey = std::atan2(m02, m22);
     ez = std::atan2(m10, m11);
   } else {
     ey = std::atan2(-m20, m00);
     ez = 0;
   }
-  auto wrap = [](float rad) {
-    float d = std::fmod(rad * kRad2Deg, 360.0f);
-    if (d < 0) d += 360.0f;
-    if (d >= 360.0f) d -= 360.0f;
-    return d;
+  auto wrap = [](double rad) {
+    double d = std::fmod(rad * 180.0 / 3.14159265358979323846, 360.0);
+    if (d < 0) d += 360.0;
+    if (d >= 360.0) d -= 360.0;
+    return static_cast<float>(d);
   };
   return {wrap(ex), wrap(ey), wrap(ez)};
 }

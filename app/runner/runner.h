@@ -1,0 +1,70 @@
+#pragma once
+// The headless runner: one engine with headless services and the real physics and navigation
+// backends, driven frame by frame with a fixed delta. The app's headless mode and every test
+// use it: boot a build index, run frames, tap UI elements by object name as a finger would,
+// and read the log, the store and what the services were asked.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/headless/headless_services.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+
+namespace app {
+
+class Runner {
+ public:
+  struct Options {
+    // Empty: an in-memory store. A path: the SQLite store in that file.
+    std::string prefsPath;
+    bool physics = true;
+    bool navigation = true;
+    bool registerScenes = true;
+    unsigned seed = 12345;
+  };
+  static constexpr float kFrame = 1.0f / 60.0f;
+
+  Runner();
+  explicit Runner(Options options);
+  ~Runner();
+
+  platform::Engine& engine() { return *engine_; }
+  platform::Scene& scene() { return *engine_->scenes().activeScene(); }
+  platform::Log& log() { return engine_->log(); }
+  platform::PrefStore& prefs() { return *prefs_; }
+  engine::headless::HeadlessAdverts& adverts() { return adverts_; }
+  engine::headless::HeadlessHaptics& haptics() { return haptics_; }
+  engine::headless::HeadlessSystem& system() { return system_; }
+  engine::headless::HeadlessAudio& audio() { return audio_; }
+
+  // Loads a build index now (outside a frame) and runs one frame so that everything started.
+  void Boot(int buildIndex);
+  void Frames(int count, float dt = kFrame);
+  void Seconds(float seconds, float dt = kFrame);
+
+  // Active objects in every loaded scene, and any object (active or not) of the active scene.
+  platform::GameObject* Find(const std::string& name) const;
+  platform::GameObject* FindAny(const std::string& name) const;
+  platform::GameObject& Get(const std::string& name) const;  // aborts the test when missing
+
+  // Presses and releases a finger on the centre of the named UI object and runs one frame.
+  // False when the object is not active, or another widget lies on top of it.
+  bool Tap(const std::string& name, int fingerId = 0);
+  void PointerDown(int id, platform::Vec2 at);
+  void PointerMove(int id, platform::Vec2 to);
+  void PointerUp(int id, platform::Vec2 at);
+  platform::Vec2 CenterOf(const std::string& name) const;
+
+ private:
+  Options options_;
+  engine::headless::HeadlessAdverts adverts_;
+  engine::headless::HeadlessHaptics haptics_;
+  engine::headless::HeadlessSystem system_;
+  engine::headless::HeadlessAudio audio_;
+  std::unique_ptr<platform::PrefStore> prefs_;
+  std::vector<std::string> earlyLog_;
+  std::unique_ptr<platform::Engine> engine_;
+};
+
+}  // namespace app

@@ -1,0 +1,99 @@
+#pragma once
+// The engine context: the one object through which components reach time, the log, input, the
+// scenes and every service. app/ (or a test's runner) builds it with the backends it chose.
+//
+// Frame order (Frame()):
+//  1. input events and UI pointer events;
+//  2. fixed physics steps (FixedUpdate of components: the walker and mover; then the world step
+//     with its trigger stay and leave events), as many as game time allows, none at scale 0;
+//  3. Update of active components;
+//  4. resumption of waiting sequences;
+//  5. navigation crowd update;
+//  6. LateUpdate (animation and camera follow);
+//  7. render;
+//  8. end of frame: destroys, then a pending scene load.
+#include <functional>
+#include <memory>
+
+#include "platform/adverts.h"
+#include "platform/audio.h"
+#include "platform/event_system.h"
+#include "platform/haptics.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/scene_manager.h"
+#include "platform/system_services.h"
+#include "platform/time.h"
+
+namespace platform {
+
+class PhysicsWorld;
+class NavWorld;
+class Scene;
+
+// Draws the loaded scenes; the headless build has none.
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  virtual void Render(const SceneManager& scenes, const Screen& screen) = 0;
+};
+
+struct Services {
+  PrefStore* prefs = nullptr;
+  Adverts* adverts = nullptr;
+  Haptics* haptics = nullptr;
+  SystemServices* system = nullptr;
+  AudioDevice* audio = nullptr;
+  Renderer* renderer = nullptr;  // optional
+};
+
+struct Backends {
+  std::function<std::unique_ptr<PhysicsWorld>(Scene&)> physics;  // optional
+  std::function<std::unique_ptr<NavWorld>(Scene&)> nav;          // optional
+};
+
+class Engine {
+ public:
+  Engine(Services services, Backends backends = {});
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  ~Engine();
+
+  Time& time() { return time_; }
+  Log& log() { return log_; }
+  Random& random() { return random_; }
+  Input& input() { return input_; }
+  Screen& screen() { return screen_; }
+  EventSystem& eventSystem() { return events_; }
+  SceneManager& scenes() { return scenes_; }
+
+  PrefStore& prefs() { return *services_.prefs; }
+  Adverts& adverts() { return *services_.adverts; }
+  Haptics& haptics() { return *services_.haptics; }
+  SystemServices& system() { return *services_.system; }
+  AudioDevice& audio() { return *services_.audio; }
+
+  // Runs one frame in the order above; `realDelta` is the real time since the last frame.
+  void Frame(float realDelta);
+  bool inFrame() const { return inFrame_; }
+
+  // Scene side: gives a new scene its physics and navigation worlds.
+  void EquipScene(Scene& scene);
+
+ private:
+  Services services_;
+  Backends backends_;
+  Time time_;
+  Log log_;
+  Random random_;
+  Input input_;
+  Screen screen_;
+  EventSystem events_;
+  SceneManager scenes_;
+  float fixedAccumulator_ = 0;
+  bool inFrame_ = false;
+};
+
+}  // namespace platform

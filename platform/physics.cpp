@@ -1,0 +1,32 @@
+#include "platform/physics.h"
+
+#include "platform/game_object.h"
+#include "platform/scene.h"
+
+namespace platform {
+
+Rigidbody* Collider::attachedRigidbody() const {
+  return gameObject()->GetComponentInParent<Rigidbody>();
+}
+
+GameObject* RaycastHit::gameObject() const {
+  return collider ? collider->gameObject() : nullptr;
+}
+
+namespace physics {
+
+bool Raycast(const Scene& scene, const Ray& ray, RaycastHit* hit, float maxDistance,
+             LayerMask mask) {
+  PhysicsWorld* world = scene.physics();
+  if (!world) return false;
+  RaycastHit local;
+  return world->Raycast(ray, maxDistance, mask, hit ? hit : &local);
+}
+
+bool Raycast(const Scene& scene, Vec3 origin, Vec3 direction, RaycastHit* hit, float maxDistance,
+             LayerMask mask) {
+  return Raycast(scene, Ray{origin, direction.Normalized()}, hit, maxDistance, mask);
+}
+
+}  // namespace physics
+}  // namespace platform

@@ -1,0 +1,83 @@
+#pragma once
+// What the renderer draws: procedural meshes with coloured, emissive materials, cameras, point
+// lights and text standing in the world. Headless, these are plain data that tests read.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace platform {
+
+class Scene;
+
+struct Texture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgba;
+};
+
+struct Mesh {
+  std::string name;
+  std::vector<Vec3> vertices;
+  std::vector<Vec3> normals;
+  std::vector<unsigned> indices;
+};
+
+struct Material {
+  std::string name;
+  Color color;
+  Color emission{0, 0, 0, 1};
+};
+
+class MeshFilter : public Behaviour<MeshFilter> {
+ public:
+  std::shared_ptr<const Mesh> mesh;
+};
+
+class MeshRenderer : public Behaviour<MeshRenderer> {
+ public:
+  std::shared_ptr<const Material> material;
+};
+
+// The animated body of a character; drawn like a mesh, posed by its animator.
+class SkinnedMeshRenderer : public Behaviour<SkinnedMeshRenderer> {
+ public:
+  std::shared_ptr<const Mesh> mesh;
+  std::shared_ptr<const Material> material;
+};
+
+// Text standing in the world (the code board's display).
+class TextMesh : public Behaviour<TextMesh> {
+ public:
+  std::string text;
+  Color color;
+  float characterSize = 0.1f;
+};
+
+class Light : public Behaviour<Light> {
+ public:
+  Color color;
+  float intensity = 1.0f;
+  float range = 10.0f;
+};
+
+struct Ray {
+  Vec3 origin;
+  Vec3 direction;  // unit length
+  Vec3 GetPoint(float d) const { return origin + direction * d; }
+};
+
+class Camera : public Behaviour<Camera> {
+ public:
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearClipPlane = 0.1f;
+  float farClipPlane = 500.0f;
+  // The ray from the camera through a viewport point ((0,0) bottom-left, (1,1) top-right);
+  // z is the distance from the camera at which the ray starts.
+  Ray ViewportPointToRay(Vec3 viewport, float aspect) const;
+  // The enabled camera tagged "MainCamera" on an active object, first in the loaded scenes.
+  static Camera* Main(const Scene& scene);
+};
+
+}  // namespace platform

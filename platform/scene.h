@@ -1,0 +1,105 @@
+#pragma once
+// A scene owns its objects; they die together when it unloads. The engine drives a scene
+// through the phases of a frame (see Engine::Frame); game code only creates, finds, copies and
+// destroys objects and starts sequences.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/game_object.h"
+#include "platform/math.h"
+#include "platform/sequence.h"
+
+namespace platform {
+
+class Engine;
+class PhysicsWorld;
+class NavWorld;
+
+class Scene : public SequenceScheduler {
+ public:
+  Scene(Engine& engine, int buildIndex, std::string name);
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  ~Scene() override;
+
+  Engine& engine() const { return engine_; }
+  int buildIndex() const { return buildIndex_; }
+  const std::string& name() const { return name_; }
+  // False while its builder is still creating objects: nothing is awake yet.
+  bool live() const { return live_; }
+
+  GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+  // Copies `original` with its whole hierarchy and components, unparented (or under `parent`),
+  // at a world position and rotation. References between components of the copied hierarchy
+  // keep pointing at the original's objects; the game's templates do not rely on more.
+  GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                          Transform* parent = nullptr);
+  // Takes effect at the end of the frame, with the object's children.
+  void Destroy(GameObject* object);
+
+  // Active objects only, first in creation order; these look in this scene alone (the engine's
+  // finds look in every loaded scene).
+  GameObject* Find(const std::string& name) const;
+  GameObject* FindWithTag(const std::string& tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+  // Any object, active or not; for tests and scene wiring.
+  GameObject* FindAny(const std::string& name) const;
+
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  template <class T, class F>
+  void ForEachComponent(F&& f) const {
+    for (Component* c : components_)
+      if (auto* t = dynamic_cast<T*>(c)) f(*t);
+  }
+
+  PhysicsWorld* physics() const { return physics_.get(); }
+  NavWorld* nav() const { return nav_.get(); }
+
+  // SequenceScheduler
+  double GameTime() const override;
+  double RealTime() const override;
+
+  // ---- engine side ----
+  void SetBackends(std::unique_ptr<PhysicsWorld> physics, std::unique_ptr<NavWorld> nav);
+  void Activate();  // the builder is done: wake everything that is active
+  void RunStarts();
+  void RunFixedUpdate();
+  void RunUpdate();
+  void RunCoroutines();
+  void RunLateUpdate();
+  void FlushDestroys();
+  // Moves a root object with its subtree into `target` (objects that survive scene loads).
+  void MoveRootTo(GameObject* root, Scene& target);
+  void StartSequence(Component* owner, Sequence sequence);
+  void StopSequences(const Component* owner);
+  int runningSequences() const;
+
+ private:
+  friend class GameObject;
+  struct Running {
+    Component* owner;
+    std::weak_ptr<char> alive;
+    Sequence::Handle handle;
+  };
+  void Register(Component* c);
+  void Awaken(GameObject* object);  // Awake + OnEnable for an object that just became active
+  void SendDisable(GameObject* object);
+  GameObject* CloneTree(const GameObject& src, Transform* parent);
+  void DestroyNow(GameObject* object);
+
+  Engine& engine_;
+  int buildIndex_;
+  std::string name_;
+  bool live_ = false;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;
+  std::vector<Component*> pendingStart_;
+  std::vector<GameObject*> pendingDestroy_;
+  std::vector<Running> running_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<NavWorld> nav_;
+};
+
+}  // namespace platform

@@ -1,0 +1,94 @@
+#include "platform/scene_manager.h"
+
+#include "platform/engine.h"
+
+namespace platform {
+
+SceneManager::SceneManager(Engine& engine) : engine_(engine) {
+  persistent_ = std::make_unique<Scene>(engine, -1, "DontDestroyOnLoad");
+  persistent_->Activate();
+}
+
+SceneManager::~SceneManager() {
+  UnloadAll();
+}
+
+void SceneManager::UnloadAll() {
+  active_.reset();
+  persistent_.reset();
+}
+
+void SceneManager::Register(int buildIndex, std::string name, SceneBuilder builder) {
+  builders_[buildIndex] = Entry{std::move(name), std::move(builder)};
+}
+
+std::vector<int> SceneManager::RegisteredIndices() const {
+  std::vector<int> out;
+  for (auto& [i, e] : builders_) out.push_back(i);
+  return out;
+}
+
+void SceneManager::LoadScene(int buildIndex) {
+  if (!builders_.count(buildIndex)) {
+    engine_.log().Write("Scene with build index " + std::to_string(buildIndex) +
+                        " couldn't be loaded because it is not in the build");
+    return;
+  }
+  // During a frame (or while another scene is being built) the load waits for the frame's end.
+  if (engine_.inFrame() || loading_) {
+    pending_ = buildIndex;
+    return;
+  }
+  DoLoad(buildIndex);
+}
+
+void SceneManager::DoLoad(int buildIndex) {
+  loading_ = true;
+  active_.reset();  // the old scene's objects die together
+  auto& entry = builders_.at(buildIndex);
+  active_ = std::make_unique<Scene>(engine_, buildIndex, entry.name);
+  engine_.EquipScene(*active_);
+  entry.builder(*active_);
+  active_->Activate();
+  loading_ = false;
+}
+
+bool SceneManager::ApplyPendingLoad() {
+  bool loaded = false;
+  // A scene whose wake-up asks for another load gets it at once, not a frame later.
+  for (int guard = 0; pending_ && guard < 8; ++guard) {
+    int index = *pending_;
+    pending_.reset();
+    DoLoad(index);
+    loaded = true;
+  }
+  return loaded;
+}
+
+void SceneManager::DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  GameObject* root = object->transform()->root()->gameObject();
+  if (root->scene() == persistent_.get()) return;
+  root->scene()->MoveRootTo(root, *persistent_);
+}
+
+GameObject* SceneManager::Find(const std::string& name) const {
+  if (active_)
+    if (GameObject* g = active_->Find(name)) return g;
+  return persistent_ ? persistent_->Find(name) : nullptr;
+}
+
+GameObject* SceneManager::FindWithTag(const std::string& tag) const {
+  if (active_)
+    if (GameObject* g = active_->FindWithTag(tag)) return g;
+  return persistent_ ? persistent_->FindWithTag(tag) : nullptr;
+}
+
+std::vector<Scene*> SceneManager::loadedScenes() const {
+  std::vector<Scene*> out;
+  if (persistent_) out.push_back(persistent_.get());
+  if (active_) out.push_back(active_.get());
+  return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,83 @@
+#pragma once
+// Position, rotation and scale of a GameObject, local to its parent. World values are derived
+// from the parent chain on demand; the hierarchy is shallow, so nothing is cached.
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace platform {
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject* owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject* gameObject() const { return owner_; }
+
+  Vec3 localPosition() const { return localPosition_; }
+  Quat localRotation() const { return localRotation_; }
+  Vec3 localScale() const { return localScale_; }
+  Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+  void SetLocalPosition(Vec3 p);
+  void SetLocalRotation(Quat q);
+  void SetLocalScale(Vec3 s);
+  void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
+
+  Vec3 position() const;
+  Quat rotation() const;
+  Vec3 lossyScale() const;
+  Vec3 eulerAngles() const { return rotation().EulerAngles(); }
+  void SetPosition(Vec3 world);
+  void SetRotation(Quat world);
+  void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
+  void SetPositionAndRotation(Vec3 p, Quat q) {
+    SetPosition(p);
+    SetRotation(q);
+  }
+
+  Vec3 forward() const { return rotation() * Vec3::Forward(); }
+  Vec3 up() const { return rotation() * Vec3::Up(); }
+  Vec3 right() const { return rotation() * Vec3::Right(); }
+
+  void Translate(Vec3 worldDelta) { SetPosition(position() + worldDelta); }
+  void LookAt(Vec3 worldTarget, Vec3 worldUp = Vec3::Up());
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+  Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
+  Vec3 InverseTransformDirection(Vec3 world) const { return rotation().Inverse() * world; }
+
+  Transform* parent() const { return parent_; }
+  // With worldPositionStays the object keeps its world pose (a detached ragdoll part, say);
+  // without it the local values stay and the world pose follows the new parent.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  const std::vector<Transform*>& children() const { return children_; }
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int i) const { return children_.at(static_cast<size_t>(i)); }
+  // Direct child by name, or a path "a/b/c" below this transform.
+  Transform* Find(const std::string& path) const;
+  Transform* root();
+  bool IsChildOf(const Transform* ancestor) const;
+
+  // Bumped on any change of any transform: backends compare it to skip work when nothing moved.
+  static unsigned long long Epoch() { return epoch_; }
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  void Detach();
+  static void Touch() { ++epoch_; }
+
+  GameObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localPosition_;
+  Quat localRotation_;
+  Vec3 localScale_ = Vec3::One();
+  static inline unsigned long long epoch_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "app/runner/runner.h"
+#include "platform/scene.h"
+#include "recorder.h"
+
+namespace {
+
+using platform::GameObject;
+using platform::Scene;
+using platform_test::CountOf;
+using platform_test::Journal;
+using platform_test::Recorder;
+
+app::Runner::Options Bare() {
+  app::Runner::Options o;
+  o.registerScenes = false;
+  o.physics = o.navigation = false;
+  return o;
+}
+
+TEST(Lifecycle, CreationThenStartBeforeTheFirstFrameInThatOrder) {
+  app::Runner r(Bare());
+  Journal j = std::make_shared<std::vector<std::string>>();
+  r.engine().scenes().Register(
+      7, "fixture", [&](Scene& s) { s.CreateGameObject("a")->AddComponent<Recorder>(j, "a"); });
+  r.engine().scenes().LoadScene(7);
+  // Awake and OnEnable run when the scene is built, before any frame.
+  EXPECT_EQ(*j, (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
+  r.Frames(2);
+  // The first 1/60 s frame has not yet built up a 0.02 s physics step; the second has.
+  EXPECT_EQ(
+      *j, (std::vector<std::string>{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate",
+                                    "a:FixedUpdate", "a:Update", "a:LateUpdate"}));
+}
+
+TEST(Lifecycle, InactiveObjectsGetNoCallbacksUntilActivatedThenWakeOnce) {
+  app::Runner r(Bare());
+  Journal j = std::make_shared<std::vector<std::string>>();
+  GameObject* sleeper = nullptr;
+  r.engine().scenes().Register(7, "fixture", [&](Scene& s) {
+    GameObject* parent = s.CreateGameObject("parent");
+    parent->SetActive(false);
+    sleeper = s.CreateGameObject("child", parent->transform());
+    sleeper->AddComponent<Recorder>(j, "c");
+  });
+  r.Boot(7);
+  r.Frames(5);
+  EXPECT_TRUE(j->empty());
+  EXPECT_FALSE(sleeper->activeInHierarchy());
+
+  r.scene().FindAny("parent")->SetActive(true);
+  r.Frames(1);
+  EXPECT_EQ(CountOf(j, "c:Awake"), 1);
+  EXPECT_EQ(CountOf(j, "c:Start"), 1);
+  EXPECT_EQ(CountOf(j, "c:Update"), 1);
+
+  r.scene().FindAny("parent")->SetActive(false);
+  r.Frames(3);
+  EXPECT_EQ(CountOf(j, "c:OnDisable"), 1);
+  EXPECT_EQ(CountOf(j, "c:Update"), 1);
+
+  r.scene().FindAny("parent")->SetActive(true);
+  r.Frames(1);
+  EXPECT_EQ(CountOf(j, "c:Awake"), 1) << "awake happens once per component";
+  EXPECT_EQ(CountOf(j, "c:Start"), 1);
+  EXPECT_EQ(CountOf(j, "c:OnEnable"), 2);
+  EXPECT_EQ(CountOf(j, "c:Update"), 2);
+}
+
+TEST(Lifecycle, DisabledComponentSkipsFramesButItsObjectStaysActive) {
+  app::Runner r(Bare());
+  Journal j = std::make_shared<std::vector<std::string>>();
+  Recorder* rec = nullptr;
+  r.engine().scenes().Register(7, "fixture", [&](Scene& s) {
+    rec = s.CreateGameObject("a")->AddComponent<Recorder>(j, "a");
+  });
+  r.Boot(7);
+  rec->SetEnabled(false);
+  int updates = CountOf(j, "a:Update");
+  r.Frames(3);
+  EXPECT_EQ(CountOf(j, "a:Update"), updates);
+  EXPECT_EQ(CountOf(j, "a:OnDisable"), 1);
+  rec->SetEnabled(true);
+  r.Frames(1);
+  EXPECT_EQ(CountOf(j, "a:Update"), updates + 1);
+}
+
+TEST(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrameAndHandlesThenReadEmpty) {
+  app::Runner r(Bare());
+  Journal j = std::make_shared<std::vector<std::string>>();
+  r.engine().scenes().Register(7, "fixture", [&](Scene& s) {
+    GameObject* g = s.CreateGameObject("doomed");
+    g->AddComponent<Recorder>(j, "d");
+    s.CreateGameObject("kid", g->transform())->AddComponent<Recorder>(j, "k");
+  });
+  r.Boot(7);
+  GameObject* doomed = r.Find("doomed");
+  platform::Handle<GameObject> h(doomed);
+  platform::Handle<Recorder> hr(doomed->GetComponent<Recorder>());
+  r.scene().Destroy(doomed);
+  // Still there until the frame ends.
+  EXPECT_TRUE(h);
+  EXPECT_EQ(r.scene().Find("doomed"), doomed);
+  r.Frames(1);
+  EXPECT_FALSE(h);
+  EXPECT_FALSE(hr);
+  EXPECT_EQ(r.scene().FindAny("kid"), nullptr) << "children go with their parent";
+  EXPECT_EQ(CountOf(j, "d:OnDestroy"), 1);
+  EXPECT_EQ(CountOf(j, "k:OnDestroy"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include "app/runner/runner.h"
+#include "platform/scene.h"
+#include "recorder.h"
+
+namespace {
+
+using platform::GameObject;
+using platform::Quat;
+using platform::Scene;
+using platform::Vec3;
+
+app::Runner::Options Bare() {
+  app::Runner::Options o;
+  o.registerScenes = false;
+  return o;
+}
+
+// Asks for a load in its Update, then keeps working in the same frame.
+class Loader : public platform::Behaviour<Loader> {
+ public:
+  int target = 2;
+  bool workAfterRequest = false;
+  int updates = 0;
+  void Update() override {
+    ++updates;
+    engine().scenes().LoadScene(target);
+    workAfterRequest = true;
+  }
+};
+
+class Counter : public platform::Behaviour<Counter> {
+ public:
+  int updates = 0;
+  void Update() override { ++updates; }
+};
+
+TEST(Scenes, ALoadAskedForMidFrameHappensAtTheEndOfThatFrame) {
+  app::Runner r(Bare());
+  Loader* loader = nullptr;
+  Counter* sibling = nullptr;
+  r.engine().scenes().Register(1, "first", [&](Scene& s) {
+    loader = s.CreateGameObject("loader")->AddComponent<Loader>();
+    sibling = s.CreateGameObject("sibling")->AddComponent<Counter>();
+  });
+  r.engine().scenes().Register(2, "second", [&](Scene& s) { s.CreateGameObject("marker"); });
+  r.engine().scenes().LoadScene(1);
+  platform::Handle<Loader> h(loader);
+  r.engine().Frame(app::Runner::kFrame);
+  // The frame finished: the requester went on, the component after it still updated.
+  EXPECT_EQ(r.scene().buildIndex(), 2);
+  EXPECT_FALSE(h) << "the first scene's objects are gone";
+  EXPECT_NE(r.Find("marker"), nullptr);
+}
+
+TEST(Scenes, WorkAfterTheRequestInTheSameFrameStillRuns) {
+  app::Runner r(Bare());
+  bool siblingRanAfterRequest = false;
+  Loader* loader = nullptr;
+  class Watcher : public platform::Behaviour<Watcher> {
+   public:
+    Loader* loader = nullptr;
+    bool* flag = nullptr;
+    void Update() override {
+      if (loader->workAfterRequest && engine().scenes().pendingLoad()) *flag = true;
+    }
+  };
+  r.engine().scenes().Register(1, "first", [&](Scene& s) {
+    loader = s.CreateGameObject("loader")->AddComponent<Loader>();
+    auto* w = s.CreateGameObject("watcher")->AddComponent<Watcher>();
+    w->loader = loader;
+    w->flag = &siblingRanAfterRequest;
+  });
+  r.engine().scenes().Register(2, "second", [](Scene&) {});
+  r.engine().scenes().LoadScene(1);
+  r.engine().Frame(app::Runner::kFrame);
+  EXPECT_TRUE(siblingRanAfterRequest);
+}
+
+TEST(Scenes, ReloadingTheActiveSceneByItsBuildIndexBuildsItAfresh) {
+  app::Runner r(Bare());
+  int builds = 0;
+  r.engine().scenes().Register(4, "level", [&](Scene& s) {
+    ++builds;
+    s.CreateGameObject("thing");
+  });
+  r.Boot(4);
+  r.Find("thing")->name = "renamed";
+  r.engine().scenes().LoadScene(r.scene().buildIndex());
+  EXPECT_EQ(builds, 2);
+  EXPECT_NE(r.Find("thing"), nullptr);
+}
+
+TEST(Scenes, DontDestroyOnLoadSurvivesLoadsAndIsFoundByName) {
+  app::Runner r(Bare());
+  platform_test::Journal j = std::make_shared<std::vector<std::string>>();
+  r.engine().scenes().Register(0, "menu", [&](Scene& s) {
+    GameObject* music = s.CreateGameObject("Bg_Music");
+    music->AddComponent<platform_test::Recorder>(j, "m")->recordFrames = false;
+    s.CreateGameObject("note", music->transform());
+    s.engine().scenes().DontDestroyOnLoad(music);
+    s.CreateGameObject("menu_only");
+  });
+  r.engine().scenes().Register(4, "level", [](Scene& s) { s.CreateGameObject("level_only"); });
+  r.Boot(0);
+  GameObject* music = r.Find("Bg_Music");
+  ASSERT_NE(music, nullptr);
+  platform::Handle<GameObject> h(music);
+  r.engine().scenes().LoadScene(4);
+  r.Frames(1);
+  EXPECT_TRUE(h);
+  EXPECT_EQ(r.Find("Bg_Music"), music);
+  EXPECT_NE(r.Find("note"), nullptr) << "children travel with their root";
+  EXPECT_EQ(r.Find("menu_only"), nullptr);
+  EXPECT_EQ(platform_test::CountOf(j, "m:Awake"), 1);
+  EXPECT_EQ(platform_test::CountOf(j, "m:OnDestroy"), 0);
+}
+
+TEST(Scenes, InstantiateCopiesTagChildrenAndComponentsAtThePositionWithIdentityRotation) {
+  app::Runner r(Bare());
+  r.engine().scenes().Register(1, "fixture", [&](Scene& s) {
+    GameObject* t = s.CreateGameObject("GreenKey_Template");
+    t->tag = "greenkey";
+    t->layer = 5;
+    t->transform()->SetPosition({9, 9, 9});
+    t->transform()->SetRotation(Quat::Euler(10, 20, 30));
+    t->AddComponent<Counter>();
+    GameObject* child = s.CreateGameObject("shine", t->transform());
+    child->transform()->SetLocalPosition({0, 1, 0});
+    child->AddComponent<Counter>();
+    t->SetActive(false);  // a template waits out of sight
+  });
+  r.Boot(1);
+  GameObject& tpl = r.Get("GreenKey_Template");
+  GameObject* copy = r.scene().Instantiate(tpl, {1, 2, 3}, Quat::Identity());
+  copy->SetActive(true);
+  r.Frames(2);
+  EXPECT_EQ(copy->tag, "greenkey");
+  EXPECT_EQ(copy->layer, 5);
+  EXPECT_EQ(copy->transform()->position(), (Vec3{1, 2, 3}));
+  EXPECT_EQ(copy->transform()->rotation(), Quat::Identity());
+  EXPECT_EQ(copy->transform()->parent(), nullptr);
+  ASSERT_EQ(copy->transform()->childCount(), 1);
+  GameObject* shine = copy->transform()->GetChild(0)->gameObject();
+  EXPECT_EQ(shine->name, "shine");
+  EXPECT_NEAR(shine->transform()->position().y, 3.0f, 1e-5f);
+  ASSERT_NE(copy->GetComponent<Counter>(), nullptr);
+  EXPECT_NE(copy->GetComponent<Counter>(), tpl.GetComponent<Counter>());
+  EXPECT_EQ(copy->GetComponent<Counter>()->updates, 2) << "the copy runs on its own";
+  EXPECT_EQ(tpl.GetComponent<Counter>()->updates, 0) << "the template stays asleep";
+  EXPECT_EQ(r.scene().FindWithTag("greenkey"), copy);
+}
+
+TEST(Scenes, FindByNameAndTagIgnoreInactiveObjects) {
+  app::Runner r(Bare());
+  r.engine().scenes().Register(1, "fixture", [&](Scene& s) {
+    GameObject* a = s.CreateGameObject("key");
+    a->tag = "redkey";
+    a->SetActive(false);
+    GameObject* hidden_parent = s.CreateGameObject("box");
+    hidden_parent->SetActive(false);
+    GameObject* b = s.CreateGameObject("key", hidden_parent->transform());
+    b->tag = "redkey";
+    GameObject* c = s.CreateGameObject("key2");
+    c->tag = "redkey";
+  });
+  r.Boot(1);
+  EXPECT_EQ(r.scene().Find("key"), nullptr);
+  ASSERT_NE(r.scene().FindWithTag("redkey"), nullptr);
+  EXPECT_EQ(r.scene().FindWithTag("redkey")->name, "key2");
+  EXPECT_EQ(r.scene().FindGameObjectsWithTag("redkey").size(), 1u);
+  r.scene().FindAny("box")->SetActive(true);
+  EXPECT_EQ(r.scene().FindGameObjectsWithTag("redkey").size(), 2u);
+}
+
+TEST(Transforms, DetachingKeepsTheWorldPose) {
+  app::Runner r(Bare());
+  r.engine().scenes().Register(1, "fixture", [&](Scene& s) {
+    GameObject* p = s.CreateGameObject("parent");
+    p->transform()->SetPosition({10, 0, 0});
+    p->transform()->SetRotation(Quat::Euler(0, 90, 0));
+    GameObject* c = s.CreateGameObject("child", p->transform());
+    c->transform()->SetLocalPosition({0, 0, 2});
+  });
+  r.Boot(1);
+  platform::Transform* child = r.Get("child").transform();
+  Vec3 before = child->position();
+  EXPECT_NEAR(before.x, 12.0f, 1e-4f) << "forward of a 90 degree yaw is +x";
+  child->SetParent(nullptr);
+  EXPECT_NEAR(child->position().x, before.x, 1e-4f);
+  EXPECT_NEAR(child->eulerAngles().y, 90.0f, 1e-3f);
+}
+
+}  // namespace
