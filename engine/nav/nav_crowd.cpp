@@ -48,6 +48,9 @@ struct NavCrowd::Impl {
     bool hasDestination = false;
     bool moving = false;  // a move request is live in the crowd
     bool arrived = false;
+    // Reached the end of a path that falls short of the destination (a closed door); it plans
+    // again as soon as the mesh changes.
+    bool blocked = false;
     Vec3 destination;
     dtPolyRef destinationRef = 0;
     float yaw = 0;
@@ -59,6 +62,7 @@ struct NavCrowd::Impl {
   NavCrowdSettings settings;
   std::unique_ptr<dtCrowd, DtCrowdFree> crowd;
   std::vector<Agent> agents;
+  std::uint64_t meshGeneration = 0;
 
   Impl(NavMesh& m, NavCrowdSettings s) : mesh(m), settings(s) {}
 
@@ -97,6 +101,7 @@ struct NavCrowd::Impl {
     crowd->requestMoveTarget(id, a.destinationRef, pos);
     a.moving = true;
     a.arrived = false;
+    a.blocked = false;
   }
 
   // A destination near the current one: slide the path's end when the path is settled, keep the
@@ -184,16 +189,40 @@ struct NavCrowd::Impl {
     }
   }
 
+  // Obstacles came or went: paths planned around (or up to) them are stale.
+  void ReplanIfMeshChanged() {
+    const std::uint64_t g = mesh.Generation();
+    if (g == meshGeneration) return;
+    meshGeneration = g;
+    for (int id = 0; id < static_cast<int>(agents.size()); ++id) {
+      const Agent& a = agents[static_cast<std::size_t>(id)];
+      if (a.used && a.hasDestination && !a.arrived && !a.stopped) {
+        const dtPolyRef ref = a.destinationRef;
+        if (mesh.Internal().query->isValidPolyRef(ref, &mesh.Internal().filter)) {
+          Request(id);
+        } else {
+          Vec3 p;
+          NavPolyId fresh = 0;
+          if (mesh.NearestPoint(a.destination, kPlacementExtents, &p, &fresh)) {
+            agents[static_cast<std::size_t>(id)].destinationRef = fresh;
+            Request(id);
+          }
+        }
+      }
+    }
+  }
+
   void AfterStep(float dt) {
     for (int id = 0; id < static_cast<int>(agents.size()); ++id) {
       Agent& a = agents[static_cast<std::size_t>(id)];
       if (!a.used) continue;
       dtCrowdAgent* ag = Dt(id);
       if (a.moving && EndInSight(id) && Remaining(id) <= a.params.stoppingDistance + kArriveSlack) {
+        a.blocked = ag->partial;
+        a.arrived = !a.blocked;
         crowd->resetMoveTarget(id);
         Halt(ag);
         a.moving = false;
-        a.arrived = true;
       }
       if (a.stopped) Halt(ag);
       const float vx = ag->vel[0], vz = ag->vel[2];
@@ -226,6 +255,7 @@ NavCrowd::NavCrowd(NavMesh& mesh, NavCrowdSettings settings)
   f->setIncludeFlags(kWalkableFlag);
   f->setExcludeFlags(0);
   impl_->agents.resize(static_cast<std::size_t>(impl_->settings.maxAgents));
+  impl_->meshGeneration = mesh.Generation();
 }
 
 NavCrowd::~NavCrowd() = default;
@@ -283,10 +313,15 @@ bool NavCrowd::SetDestination(NavAgentId id, Vec3 destination) {
   NavPolyId ref = 0;
   if (!impl_->mesh.NearestPoint(destination, kPlacementExtents, &onMesh, &ref)) return false;
   Impl::Agent& a = impl_->agents[static_cast<std::size_t>(id)];
+  // Waiting at a closed door for nearly the same goal: planning again would find the same
+  // dead end; a change of the mesh wakes the agent instead.
+  const bool stillBlocked = a.blocked && platform::Distance(onMesh, a.destination) < kRetargetSlide;
   a.destination = onMesh;
   a.destinationRef = ref;
   a.hasDestination = true;
   a.arrived = false;
+  if (stillBlocked) return true;
+  a.blocked = false;
   if (!a.stopped) impl_->Retarget(id);
   return true;
 }
@@ -307,6 +342,7 @@ void NavCrowd::ResetPath(NavAgentId id) {
   a.hasDestination = false;
   a.moving = false;
   a.arrived = false;
+  a.blocked = false;
 }
 
 void NavCrowd::SetStopped(NavAgentId id, bool stopped) {
@@ -381,6 +417,7 @@ void NavCrowd::Update(float dt) {
   dt = std::min(dt, kMaxStep * static_cast<float>(kMaxStepsPerUpdate));
   const int steps = std::max(1, static_cast<int>(std::ceil(dt / kMaxStep - 1e-4f)));
   const float step = dt / static_cast<float>(steps);
+  impl_->ReplanIfMeshChanged();
   for (int i = 0; i < steps; ++i) {
     impl_->BeforeStep();
     impl_->crowd->update(step, nullptr);

@@ -78,6 +78,11 @@ void NavMesh::Flush() {
     if (dtStatusFailed(impl_->tileCache->update(0.0f, impl_->mesh.get(), &upToDate))) break;
   }
   impl_->dirty = !upToDate;
+  ++impl_->generation;
+}
+
+std::uint64_t NavMesh::Generation() const {
+  return impl_->generation;
 }
 
 bool NavMesh::UpToDate() const {

@@ -37,6 +37,8 @@ class NavMesh {
   // on return. Cheap when nothing is pending.
   void Flush();
   bool UpToDate() const;
+  // Counts the flushes that changed the mesh, so agents know when to plan again.
+  std::uint64_t Generation() const;
 
   // Nearest point on the mesh within `halfExtents` of `p`; false when none is that close.
   bool NearestPoint(platform::Vec3 p, platform::Vec3 halfExtents, platform::Vec3* onMesh,

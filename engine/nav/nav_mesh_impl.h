@@ -52,6 +52,7 @@ struct NavMesh::Impl {
   dtQueryFilter filter;
   std::unordered_set<dtObstacleRef> obstacles;
   bool dirty = false;
+  std::uint64_t generation = 0;
 
   // Makes the tile cache and the (still empty) navigation mesh from the two parameter blocks.
   bool Init();

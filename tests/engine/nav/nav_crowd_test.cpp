@@ -204,12 +204,28 @@ TEST(CrowdAndDoor, AgentWaitsAtAClosedDoorAndPassesOnceItOpens) {
   crowd.SetDestination(a, kEastRoom);
   Advance(crowd, 6.0f);
   EXPECT_LT(crowd.Position(a).x, -0.5f);
-  EXPECT_FALSE(crowd.Arrived(a) && Flat(crowd.Position(a), kEastRoom) < 1.0f);
+  EXPECT_FALSE(crowd.Arrived(a));  // a dead end in front of a door is not an arrival
 
   mesh->RemoveObstacle(door);
   mesh->Flush();
-  crowd.SetDestination(a, kEastRoom);  // chasers renew their destination every frame
-  Advance(crowd, 8.0f, 1.0f / 30.0f, [&] { crowd.SetDestination(a, kEastRoom); });
+  // No new destination: the door opening alone sends it on.
+  Advance(crowd, 8.0f);
+  EXPECT_LT(Flat(crowd.Position(a), kEastRoom), 0.2f);
+}
+
+TEST(CrowdAndDoor, ChaserRenewingItsGoalEveryFrameAlsoPassesOnceTheDoorOpens) {
+  auto mesh = BuildNavMeshUncached(TwoRoomsAndCorridor(), TestSettings());
+  auto door = mesh->AddBoxObstacle(kDoorCentre, kDoorHalf);
+  mesh->Flush();
+  NavCrowd crowd(*mesh);
+  NavAgentId a = crowd.AddAgent(kWestRoom, Walker());
+  auto renew = [&] { crowd.SetDestination(a, kEastRoom + Vec3{0, 0, 0.01f}); };
+  Advance(crowd, 5.0f, 1.0f / 30.0f, renew);
+  EXPECT_LT(crowd.Position(a).x, -0.5f);
+  EXPECT_FALSE(crowd.Arrived(a));
+  mesh->RemoveObstacle(door);
+  mesh->Flush();
+  Advance(crowd, 8.0f, 1.0f / 30.0f, renew);
   EXPECT_LT(Flat(crowd.Position(a), kEastRoom), 0.2f);
 }
 
