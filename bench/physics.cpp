@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "app/runner/runner.h"
@@ -90,18 +91,32 @@ void BM_RaycastAfterOneBoxMoved(benchmark::State& state) {
 }
 BENCHMARK(BM_RaycastAfterOneBoxMoved);
 
+// One step while 20 padlocks fall among the crates, land and settle; every 100 steps (two
+// seconds) they are hung up again.
 void BM_StepWith500BoxesAnd20FallingBodies(benchmark::State& state) {
+  Yard yard(20);
+  platform::Scene& scene = yard.runner.scene();
+  std::vector<std::pair<platform::Rigidbody*, Vec3>> padlocks;
+  for (const auto& g : scene.objects())
+    if (auto* rb = g->GetComponent<platform::Rigidbody>())
+      padlocks.push_back({rb, g->transform()->position()});
+  platform::PhysicsWorld* world = scene.physics();
+  int step = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    Yard yard(20);
-    platform::PhysicsWorld* world = yard.runner.scene().physics();
-    state.ResumeTiming();
-    // Two seconds: the fall, the landing and the settling.
-    for (int step = 0; step < 100; ++step) world->Step(platform::Time::kFixedDeltaTime);
+    if (step++ % 100 == 0) {
+      state.PauseTiming();
+      for (auto& [rb, start] : padlocks) {
+        rb->transform()->SetPosition(start);
+        rb->transform()->SetRotation(platform::Quat::Identity());
+        rb->SetVelocity({});
+        rb->SetAngularVelocity({});
+      }
+      state.ResumeTiming();
+    }
+    world->Step(platform::Time::kFixedDeltaTime);
   }
-  state.SetItemsProcessed(state.iterations() * 100);  // items: steps
 }
-BENCHMARK(BM_StepWith500BoxesAnd20FallingBodies)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepWith500BoxesAnd20FallingBodies)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

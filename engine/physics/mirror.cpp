@@ -212,6 +212,8 @@ void BulletState::MirrorCollider(ColliderRecord& rec) {
     rec.object->setUserPointer(&rec);
     rec.object->setUserIndex(kColliderObject);
     rec.object->setWorldTransform(pose);
+    // Asleep, Bullet leaves its bounding box alone each step; the mirroring updates it on a move.
+    rec.object->setActivationState(ISLAND_SLEEPING);
     if (want == ColliderRecord::Mode::Trigger) {
       rec.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
