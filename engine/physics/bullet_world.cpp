@@ -62,6 +62,10 @@ int BulletWorld::collisionObjectCount() const {
   return impl_->world.getNumCollisionObjects();
 }
 
+long BulletWorld::mirrorings() const {
+  return impl_->mirrorings;
+}
+
 std::unique_ptr<platform::PhysicsWorld> MakeBulletWorld(platform::Scene& scene) {
   return std::make_unique<BulletWorld>(scene);
 }

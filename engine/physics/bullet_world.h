@@ -38,8 +38,10 @@ class BulletWorld : public platform::PhysicsWorld {
   void Step(float dt) override;
   void Forget(platform::Component* component) override;
 
-  // How many colliders and bodies are in the simulation now; for tests and benchmarks.
+  // How many colliders and bodies are in the simulation now, and how many times the world has
+  // looked over the scene to mirror it; for tests and benchmarks.
   int collisionObjectCount() const;
+  long mirrorings() const;
 
  private:
   struct Impl;

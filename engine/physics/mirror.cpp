@@ -88,6 +88,7 @@ void BulletState::Gather() {
 
 void BulletState::Sync(bool gather) {
   ++generation;
+  ++mirrorings;
   if (gather) Gather();
   riders = 0;
 

@@ -124,6 +124,7 @@ struct BulletState {
   std::vector<std::unique_ptr<btCollisionShape>> retiredCompounds;
 
   unsigned generation = 0;
+  long mirrorings = 0;
   unsigned long long seenPopulation = ~0ull;
   unsigned long long seenColliders = ~0ull;
   unsigned long long seenBodies = ~0ull;

@@ -54,6 +54,65 @@ TEST(Mirror, AColliderOnAChildOfABodyMovesWithTheBody) {
   EXPECT_NEAR(hit.point.y, 1.0f, 0.06f);
 }
 
+TEST(Mirror, ABodyThatLosesAPartKeepsFallingOnTheRest) {
+  Fixture f([](Scene& s) {
+    Floor(s);
+    GameObject* lock = s.CreateGameObject("Orange_Lock");
+    lock->transform()->SetPosition({0, 3, 0});
+    Body(lock, false);
+    Box(s, "Shackle", {0, 0.5f, 0}, {0.4f, 0.4f, 0.4f}, lock->transform());
+    Box(s, "Case", {}, {0.6f, 0.6f, 0.6f}, lock->transform());
+  });
+  f.Seconds(0.3f);
+  f.scene().Destroy(&f.Get("Shackle"));
+  f.Seconds(2.5f);
+  EXPECT_NEAR(f.Get("Orange_Lock").transform()->position().y, 0.3f, 0.05f);
+  platform::RaycastHit hit;
+  ASSERT_TRUE(f.Ray({0, 5, 0}, {0, -1, 0}, 10, &hit));
+  EXPECT_EQ(hit.gameObject()->name, "Case");
+  EXPECT_NEAR(hit.point.y, 0.6f, 0.06f);
+}
+
+TEST(Mirror, ATriggerCarriedByAFallingBodyReportsWhereItLands) {
+  Fixture f([](Scene& s) {
+    Floor(s);
+    Box(s, "Hay", {1, 0.25f, 0}, {1, 0.5f, 1});
+    GameObject* crate = Box(s, "Crate", {0, 4, 0}, {0.5f, 0.5f, 0.5f});
+    Body(crate, false);
+    GameObject* sensor = s.CreateGameObject("Sensor", crate->transform());
+    auto* zone = sensor->AddComponent<platform::SphereCollider>();
+    zone->SetRadius(0.6f);
+    zone->SetTrigger(true);
+    sensor->AddComponent<TriggerLog>();
+  });
+  TriggerLog& log = *f.Get("Sensor").GetComponent<TriggerLog>();
+  f.Seconds(0.2f);
+  EXPECT_EQ(log.Count("stay:Hay"), 0) << "still high above it";
+  f.Seconds(1.8f);
+  EXPECT_GT(log.Count("stay:Hay"), 10);
+  EXPECT_EQ(log.Count("stay:Crate"), 0) << "its own body is not inside it";
+}
+
+TEST(Mirror, CastsLookOverTheSceneAgainOnlyWhenSomethingChanged) {
+  Fixture f([](Scene& s) {
+    Floor(s);
+    for (int i = 0; i < 50; ++i) Box(s, "Crate", {float(i) * 2, 0.5f, 5}, {1, 1, 1});
+    Body(Box(s, "Padlock", {0, 3, 0}, {0.3f, 0.3f, 0.3f}), false);
+  });
+  auto* world = static_cast<engine::physics::BulletWorld*>(f.scene().physics());
+  f.Steps(3);
+  const long before = world->mirrorings();
+  for (int i = 0; i < 100; ++i) f.RayName({0, 0.5f, 0}, {0, 0, 1}, 10);
+  EXPECT_EQ(world->mirrorings(), before) << "nothing changed";
+  f.Steps(5);
+  f.RayName({0, 0.5f, 0}, {0, 0, 1}, 10);
+  EXPECT_EQ(world->mirrorings(), before) << "the falling padlock moved only by the world's hand";
+  f.Get("Crate").transform()->Translate({0, 0, 0.1f});
+  f.RayName({0, 0.5f, 0}, {0, 0, 1}, 10);
+  f.RayName({0, 0.5f, 0}, {0, 0, 1}, 10);
+  EXPECT_EQ(world->mirrorings(), before + 1) << "a moved crate: one look, then quiet again";
+}
+
 TEST(Mirror, AnObjectKeptAcrossLoadsMovesToTheSurvivingScenesWorld) {
   Fixture f([](Scene& s) { Box(s, "Music", {0, 0, 5}, {1, 1, 1}); });
   f.Steps(1);
