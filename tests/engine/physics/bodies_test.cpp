@@ -22,7 +22,7 @@ struct Padlock : Fixture {
           Body(lock, true, false);
         }) {}
   GameObject& lock() { return Get("Green_Lock"); }
-  Rigidbody& body() { return *lock().GetComponent<Rigidbody>(); }
+  Rigidbody& body() { return The<Rigidbody>(lock()); }
 };
 
 TEST(Bodies, AHangingPadlockStaysPutWhileKinematic) {
@@ -94,13 +94,13 @@ TEST(Bodies, ACrateOnAKinematicCartRidesAlongByFriction) {
   float crate = f.Get("Crate").transform()->position().x;
   EXPECT_NEAR(cart, 1.5f, 1e-3f);
   EXPECT_GT(crate, 1.2f) << "carried, not left behind as the cart slides away";
-  EXPECT_NEAR(f.Get("Crate").GetComponent<Rigidbody>()->velocity().x, 1.0f, 0.05f)
+  EXPECT_NEAR(The<Rigidbody>(f.Get("Crate")).velocity().x, 1.0f, 0.05f)
       << "friction has brought it up to the cart's speed";
 }
 
 TEST(Bodies, AVelocitySetByTheGameMovesTheBodyAndIsReadBack) {
   Fixture f([](Scene& s) { Body(Box(s, "Ball", {0, 5, 0}, {1, 1, 1}), false, false); });
-  auto* rb = f.Get("Ball").GetComponent<Rigidbody>();
+  auto* rb = &The<Rigidbody>(f.Get("Ball"));
   f.Steps(1);
   rb->SetVelocity({3, 0, 0});
   f.Seconds(1);

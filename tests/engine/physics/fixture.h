@@ -1,5 +1,6 @@
 #pragma once
 // Small physics scenes built through the runner, with the real Bullet world behind them.
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -102,6 +103,14 @@ class TriggerLog : public platform::Behaviour<TriggerLog> {
     return n;
   }
 };
+
+// The object's component of type T; a fixture without it is broken, so the test stops.
+template <class T>
+T& The(const GameObject& g) {
+  T* c = g.GetComponent<T>();
+  if (!c) std::abort();
+  return *c;
+}
 
 inline float AngleBetween(Quat a, Quat b) {
   return Quat::Angle(a, b);

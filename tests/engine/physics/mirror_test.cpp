@@ -49,8 +49,7 @@ TEST(Mirror, AColliderOnAChildOfABodyMovesWithTheBody) {
   platform::RaycastHit hit;
   ASSERT_TRUE(f.Ray({0, 5, 0}, {0, -1, 0}, 10, &hit));
   EXPECT_EQ(hit.gameObject()->name, "Shackle");
-  ASSERT_NE(hit.rigidbody(), nullptr);
-  EXPECT_EQ(hit.rigidbody()->gameObject()->name, "Orange_Lock");
+  EXPECT_EQ(hit.rigidbody(), &The<Rigidbody>(f.Get("Orange_Lock"))) << "the part's body";
   EXPECT_NEAR(hit.point.y, 1.0f, 0.06f);
 }
 
@@ -85,7 +84,7 @@ TEST(Mirror, ATriggerCarriedByAFallingBodyReportsWhereItLands) {
     zone->SetTrigger(true);
     sensor->AddComponent<TriggerLog>();
   });
-  TriggerLog& log = *f.Get("Sensor").GetComponent<TriggerLog>();
+  TriggerLog& log = The<TriggerLog>(f.Get("Sensor"));
   f.Seconds(0.2f);
   EXPECT_EQ(log.Count("stay:Hay"), 0) << "still high above it";
   f.Seconds(1.8f);
@@ -138,7 +137,7 @@ TEST(Mirror, ABodySwitchedOffLeavesItsCollidersStanding) {
   f.Steps(10);
   float y = f.Get("Crate").transform()->position().y;
   EXPECT_LT(y, 5.0f);
-  f.Get("Crate").GetComponent<Rigidbody>()->SetEnabled(false);
+  The<Rigidbody>(f.Get("Crate")).SetEnabled(false);
   f.Steps(10);
   EXPECT_EQ(f.Get("Crate").transform()->position().y, y);
   EXPECT_EQ(world->collisionObjectCount(), 1) << "the collider, now static; the body is out";

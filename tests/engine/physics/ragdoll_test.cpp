@@ -32,7 +32,7 @@ struct Avatar : Fixture {
             GameObject* part = Box(s, p.name, {}, {0.3f, 0.4f, 0.3f}, spine->transform());
             part->transform()->SetLocalPosition(p.local);
             part->transform()->SetLocalRotation(Quat::Euler(p.euler));
-            part->GetComponent<BoxCollider>()->SetTrigger(true);
+            The<BoxCollider>(*part).SetTrigger(true);
             Body(part, true);
           }
         }) {}
@@ -41,10 +41,10 @@ struct Avatar : Fixture {
   }
   void ActivateRagdoll() {
     for (GameObject* part : parts()) {
-      auto* rb = part->GetComponent<Rigidbody>();
+      auto* rb = &The<Rigidbody>(*part);
       rb->SetKinematic(false);
       rb->SetUseGravity(true);
-      part->GetComponent<BoxCollider>()->SetTrigger(false);
+      The<BoxCollider>(*part).SetTrigger(false);
       part->transform()->SetParent(nullptr, true);
     }
   }

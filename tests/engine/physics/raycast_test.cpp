@@ -21,7 +21,7 @@ struct Row : Fixture {
   Row()
       : Fixture([](Scene& s) {
           Box(s, "Inactive", {0, 0, 1}, {1, 1, 1})->SetActive(false);
-          Box(s, "Disabled", {0, 0, 2}, {1, 1, 1})->GetComponent<BoxCollider>()->SetEnabled(false);
+          The<BoxCollider>(*Box(s, "Disabled", {0, 0, 2}, {1, 1, 1})).SetEnabled(false);
           Box(s, "Masked", {0, 0, 3}, {1, 1, 1})->layer = 8;
           Box(s, "Near", {0, 0, 5}, {1, 1, 1});
           Box(s, "Far", {0, 0, 10}, {1, 1, 1});
@@ -44,13 +44,12 @@ TEST(Raycast, RespectsLengthMaskDisabledCollidersAndInactiveObjectsAndTakesTheNe
       {"just long enough", nullptr, 4.6f, Without(8), "Near", 4.5f},
       {"only a layer nobody is on", nullptr, 20, 1u << 9, "", 0},
       {"a collider switched on",
-       [](Row& r) { r.Get("Disabled").GetComponent<BoxCollider>()->SetEnabled(true); }, 20, kAll,
-       "Disabled", 1.5f},
+       [](Row& r) { The<BoxCollider>(r.Get("Disabled")).SetEnabled(true); }, 20, kAll, "Disabled",
+       1.5f},
       {"an object activated", [](Row& r) { r.Get("Inactive").SetActive(true); }, 20, kAll,
        "Inactive", 0.5f},
       {"the nearest switched off",
-       [](Row& r) { r.Get("Masked").GetComponent<BoxCollider>()->SetEnabled(false); }, 20, kAll,
-       "Near", 4.5f},
+       [](Row& r) { The<BoxCollider>(r.Get("Masked")).SetEnabled(false); }, 20, kAll, "Near", 4.5f},
       {"the nearest deactivated", [](Row& r) { r.Get("Masked").SetActive(false); }, 20, kAll,
        "Near", 4.5f},
       {"the nearest moved out of the way",
@@ -90,7 +89,7 @@ TEST(Raycast, TheDefaultMaskSkipsTheIgnoreRaycastLayerAndMaskFiveSeesIt) {
 
 TEST(Raycast, TriggersAreHitAndAHitCarriesItsBody) {
   Fixture f([](Scene& s) {
-    Box(s, "Zone", {0, 0, 2}, {1, 1, 1})->GetComponent<BoxCollider>()->SetTrigger(true);
+    The<BoxCollider>(*Box(s, "Zone", {0, 0, 2}, {1, 1, 1})).SetTrigger(true);
     Body(Box(s, "White_Lock", {0, 0, 4}, {1, 1, 1}), true);
   });
   RaycastHit hit;
@@ -99,8 +98,7 @@ TEST(Raycast, TriggersAreHitAndAHitCarriesItsBody) {
   EXPECT_EQ(hit.rigidbody(), nullptr);
   ASSERT_TRUE(f.Ray({0, 0, 3}, {0, 0, 1}, 10, &hit));
   EXPECT_EQ(hit.gameObject()->name, "White_Lock");
-  ASSERT_NE(hit.rigidbody(), nullptr);
-  EXPECT_TRUE(hit.rigidbody()->isKinematic());
+  EXPECT_EQ(hit.rigidbody(), &The<Rigidbody>(f.Get("White_Lock")));
 }
 
 // The player's capsule, standing and crouched, alone or carried by a kinematic body.

@@ -16,7 +16,7 @@ struct Zone : Fixture {
           Floor(s);
           // Sunk a little into the floor, so that the floor is inside it too.
           GameObject* zone = Box(s, "PlankBubble", {0, 0.9f, 0}, {4, 2, 4});
-          zone->GetComponent<BoxCollider>()->SetTrigger(true);
+          The<BoxCollider>(*zone).SetTrigger(true);
           zone->AddComponent<TriggerLog>();
           GameObject* player = s.CreateGameObject("Player");
           player->tag = "Player";
@@ -28,8 +28,8 @@ struct Zone : Fixture {
           Body(player, true);
           player->AddComponent<TriggerLog>();
         }) {}
-  TriggerLog& zoneLog() { return *Get("PlankBubble").GetComponent<TriggerLog>(); }
-  TriggerLog& playerLog() { return *Get("Player").GetComponent<TriggerLog>(); }
+  TriggerLog& zoneLog() { return The<TriggerLog>(Get("PlankBubble")); }
+  TriggerLog& playerLog() { return The<TriggerLog>(Get("Player")); }
 };
 
 TEST(Triggers, AZoneHearsThePlayerStayEveryStepAndThePlayerHearsTheZone) {
@@ -55,9 +55,9 @@ TEST(Triggers, LeavingTheZoneIsReportedOnceHoweverItHappens) {
        true},
       {"being deactivated", [](Zone& z) { z.Get("Player").SetActive(false); }, false},
       {"its collider switched off",
-       [](Zone& z) { z.Get("Player").GetComponent<CapsuleCollider>()->SetEnabled(false); }, true},
+       [](Zone& z) { The<CapsuleCollider>(z.Get("Player")).SetEnabled(false); }, true},
       {"the zone switched off",
-       [](Zone& z) { z.Get("PlankBubble").GetComponent<BoxCollider>()->SetEnabled(false); }, true},
+       [](Zone& z) { The<BoxCollider>(z.Get("PlankBubble")).SetEnabled(false); }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
