@@ -71,7 +71,14 @@ struct PlayerLevel {
     r.PointerMove(finger, JoystickCenter() + offset);
   }
   void Crouch() { r.Tap("Crouch_Button", 5); }
-  void Jump() { r.Tap("Jump_Button", 6); }
+  // A thumb's press of the jump button: held for a tenth of a second.
+  void Jump() {
+    const platform::Vec2 at = r.CenterOf("Jump_Button");
+    r.PointerDown(6, at);
+    r.Frames(6);
+    r.PointerUp(6, at);
+    r.Frames(1);
+  }
   platform::Vec3 position() const { return rig.player->transform()->position(); }
   // Holds the joystick forward (the camera's facing) until the player passes `z`.
   bool WalkForwardTo(float z, int maxFrames = 900) {
