@@ -1,0 +1,44 @@
+#pragma once
+// The level manager: prepares the run when the level starts (menu music off, the level marked as
+// entered, countdown on or off, lives, the first chaser's arrival), watches for the countdown's
+// run-out, and owns pause, resume and the ways back to the main menu.
+#include "platform/audio.h"
+#include "platform/component.h"
+#include "platform/game_object.h"
+#include "platform/sequence.h"
+#include "platform/ui.h"
+
+namespace game {
+
+class Timer;
+
+class Gmanager : public platform::Behaviour<Gmanager> {
+ public:
+  platform::GameObject* PausePanel = nullptr;
+  platform::GameObject* CameraController = nullptr;
+  platform::GameObject* Player = nullptr;
+  platform::AudioSource* clic = nullptr;
+  platform::GameObject* _Dozara = nullptr;
+  platform::GameObject* _Vudi = nullptr;
+  platform::GameObject* Dozara_UI_text = nullptr;
+  platform::GameObject* TimeGameOverPanel = nullptr;
+  platform::Text* Lifes_Text = nullptr;
+  Timer* timer = nullptr;
+
+  void Start() override;
+  void Update() override;
+
+  void PauseGame();
+  void Resume();
+  void MainMenu();
+  void GameOverMainMenu();
+  void Click();
+  platform::Sequence SpawnDozara();
+
+ private:
+  bool timer_on = false;
+  int a = 0;
+  platform::AudioSource* Bg_Music = nullptr;
+};
+
+}  // namespace game
