@@ -30,6 +30,24 @@ TEST(AvatarHooks, WalkingSetsSpeedAndStoppingClearsIt) {
   EXPECT_EQ(level.rig.tumboAnimator->GetFloat("Speed"), 0.0f);
 }
 
+TEST(AvatarHooks, FootstepsComeByDistanceWithAVolumeDrawnAroundTheirLevel) {
+  PlayerLevel level(true);
+  level.PushJoystick({0, 150});
+  level.r.Seconds(2.4f);
+  const float walked = level.position().z;
+  std::vector<float> volumes;
+  for (const auto& p : level.r.audio().played)
+    if (p.clip.rfind("footstep_", 0) == 0) volumes.push_back(p.volume);
+  // The audio counts the walker's own speed frame by frame; the body trails it by a step.
+  EXPECT_NEAR(static_cast<float>(volumes.size()), walked / 1.2f, 1.0f);
+  for (float v : volumes) {
+    EXPECT_GE(v, 0.3f);
+    EXPECT_LE(v, 0.7f);
+  }
+  ASSERT_GE(volumes.size(), 2u);
+  EXPECT_NE(volumes[0], volumes[1]) << "each step draws its own volume";
+}
+
 TEST(AvatarHooks, AnyMovementHoweverSlowSetsSpeed) {
   PlayerLevel level(false);
   level.PushJoystick({0, 2});  // a hair's push
