@@ -286,7 +286,13 @@ void BulletState::ApplyMode(BodyRecord& rec) {
     body.setAngularVelocity(btVector3(0, 0, 0));
     body.forceActivationState(DISABLE_DEACTIVATION);
   } else {
-    // A body let go (a padlock unhooked) must start simulating now, not sleep where it hung.
+    // A body let go (a padlock unhooked, a ragdoll part) starts simulating now, not asleep
+    // where it hung, and from the velocity the game gave it rather than from the speed at
+    // which its transform was being carried.
+    if (!rec.applied || rec.kinematic) {
+      body.setLinearVelocity(ToBt(rb.velocity()));
+      body.setAngularVelocity(ToBt(rb.angularVelocity()) * body.getAngularFactor());
+    }
     body.forceActivationState(ACTIVE_TAG);
     body.setDeactivationTime(0);
   }
@@ -351,7 +357,8 @@ void BulletState::MirrorBody(BodyRecord& rec) {
     rec.appliedVelocity = rb.velocityVersion();
     if (!rec.kinematic) {
       body.setLinearVelocity(ToBt(rb.velocity()));
-      body.setAngularVelocity(ToBt(rb.angularVelocity()));
+      // A locked axis does not turn however the game asks.
+      body.setAngularVelocity(ToBt(rb.angularVelocity()) * body.getAngularFactor());
       body.activate(true);
     }
   }
