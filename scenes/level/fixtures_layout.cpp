@@ -23,7 +23,7 @@ constexpr Color kWater{0.3f, 0.6f, 1.0f, 0.7f};
 constexpr Color kLamp{0.9f, 0.9f, 0.6f};
 
 // Each coloured doorway is three high in a wall of four: the lintel closes the top, and the
-// green door also carries a crossbar on its hub side.
+// green door also carries a crossbar on its far side, out of the focus ray's way.
 const PieceSpec kPieces[] = {
     {"GREEN_DOOR", {"GreenDoor_Lintel", {-13, 3.5f, -4}, {2.4f, 1, 0.35f}, kGreen, true, true}},
     {"GREEN_DOOR", {"GreenDoor_Bar", {-13, 1.6f, -3.8f}, {2.2f, 0.2f, 0.1f}, kGreen, true, true}},
