@@ -65,7 +65,7 @@ void Build(platform::Scene& s, DoorScene& out) {
 
 struct Colour {
   const char* label;
-  void (Door::*open)();
+  void (*open)(Door&);
   bool* opened;
   const char* key;
   bool rattlesBoth;
@@ -73,13 +73,13 @@ struct Colour {
 };
 
 const Colour kColours[] = {
-    {"green", &Door::OpenDoor, &InventoryManager::green_door_opened, game::keys::Opened_Green_Door,
-     true, false},
-    {"red", &Door::Open_RED_Door, &InventoryManager::red_door_opened, game::keys::Opened_Red_Door,
-     true, true},
-    {"blue", &Door::Open_BLUE_Door, &InventoryManager::blue_door_opened,
+    {"green", [](Door& d) { d.OpenDoor(); }, &InventoryManager::green_door_opened,
+     game::keys::Opened_Green_Door, true, false},
+    {"red", [](Door& d) { d.Open_RED_Door(); }, &InventoryManager::red_door_opened,
+     game::keys::Opened_Red_Door, true, true},
+    {"blue", [](Door& d) { d.Open_BLUE_Door(); }, &InventoryManager::blue_door_opened,
      game::keys::Opened_Blue_Door, true, true},
-    {"orange", &Door::Open_ORANGE_Door, &InventoryManager::orange_door_opened,
+    {"orange", [](Door& d) { d.Open_ORANGE_Door(); }, &InventoryManager::orange_door_opened,
      game::keys::Opened_Orange_Door, false, true},
 };
 
@@ -95,7 +95,7 @@ class DoorTest : public ::testing::TestWithParam<Colour> {
 
 TEST_P(DoorTest, RattlesWhileItsPadlockHangsAndChangesNothing) {
   const Colour& c = GetParam();
-  (scene.door->*c.open)();
+  c.open(*scene.door);
   EXPECT_EQ(runner.audio().PlayCount("door_locked"), 1);
   EXPECT_EQ(runner.audio().PlayCount("door_open"), 0);
   EXPECT_EQ(scene.frame->TriggerCount("locked"), 1);
@@ -114,7 +114,7 @@ TEST_P(DoorTest, OpensOnceItsPadlockHasFallen) {
   const Colour& c = GetParam();
   scene.padlock->SetUseGravity(true);
   scene.padlock->SetKinematic(false);
-  (scene.door->*c.open)();
+  c.open(*scene.door);
   EXPECT_EQ(runner.audio().PlayCount("door_open"), 1);
   EXPECT_EQ(runner.audio().PlayCount("door_locked"), 0);
   EXPECT_EQ(scene.frame->TriggerCount("locked"), 0);

@@ -134,7 +134,7 @@ class FixturesTest : public ::testing::Test {
 struct Use {
   const char* label;
   ItemKind item;
-  void (InventoryManager::*use)();
+  void (*use)(InventoryManager&);
   const char* key;
   const char* sound;
   bool kept;
@@ -146,7 +146,7 @@ struct Use {
 const Use kUses[] = {
     {"plank",
      ItemKind::Plank,
-     &InventoryManager::Place_Plank,
+     [](InventoryManager& im) { im.Place_Plank(); },
      keys::Placed_Plank,
      "PlacePlank",
      false,
@@ -155,7 +155,7 @@ const Use kUses[] = {
      {"Plank_Placed"}},
     {"circus_board",
      ItemKind::Wrench,
-     &InventoryManager::Place_Wrench_Circus,
+     [](InventoryManager& im) { im.Place_Wrench_Circus(); },
      keys::CircusScreenBoardRepaired,
      "RepairBoard",
      true,
@@ -164,7 +164,7 @@ const Use kUses[] = {
      {}},
     {"escape_board",
      ItemKind::Wrench,
-     &InventoryManager::Place_Wrench_Escape,
+     [](InventoryManager& im) { im.Place_Wrench_Escape(); },
      keys::EscapeScreenBoardRepaired,
      "RepairBoard",
      true,
@@ -173,7 +173,7 @@ const Use kUses[] = {
      {}},
     {"water_gun",
      ItemKind::WaterGun,
-     &InventoryManager::Place_WaterGun,
+     [](InventoryManager& im) { im.Place_WaterGun(); },
      keys::WaterGunPlaced,
      "WaterGun_Win",
      false,
@@ -182,7 +182,7 @@ const Use kUses[] = {
      {"Placed_WaterGun", "WaterSplach", "Door_Code"}},
     {"code",
      ItemKind::Code,
-     &InventoryManager::Place_Code,
+     [](InventoryManager& im) { im.Place_Code(); },
      keys::CodePlaced,
      "DoorCodeOpen",
      false,
@@ -191,7 +191,7 @@ const Use kUses[] = {
      {}},
     {"mallet",
      ItemKind::Mallet,
-     &InventoryManager::Place_Mallet,
+     [](InventoryManager& im) { im.Place_Mallet(); },
      keys::Placed_Mallet,
      "Mallet_Win",
      false,
@@ -200,7 +200,7 @@ const Use kUses[] = {
      {"_Hammer", "Placed_Mallet"}},
     {"hammer_up",
      ItemKind::Hammer,
-     &InventoryManager::Place_Hammer_Up,
+     [](InventoryManager& im) { im.Place_Hammer_Up(); },
      keys::HammerPlank_up_Destroyed,
      "HammerSound",
      true,
@@ -209,7 +209,7 @@ const Use kUses[] = {
      {}},
     {"hammer_down",
      ItemKind::Hammer,
-     &InventoryManager::Place_Hammer_Down,
+     [](InventoryManager& im) { im.Place_Hammer_Down(); },
      keys::HammerPlank_down_Destroyed,
      "HammerSound",
      true,
@@ -225,7 +225,7 @@ TEST_P(FixtureUseTest, DoesNothingWithoutItsItem) {
   // Carrying something, just not the right thing.
   const ItemKind other = u.item == ItemKind::GreenKey ? ItemKind::RedKey : ItemKind::GreenKey;
   scene.im->Pick(other);
-  (scene.im->*u.use)();
+  u.use(*scene.im);
   EXPECT_FALSE(runner.prefs().HasKey(u.key));
   EXPECT_EQ(runner.audio().PlayCount(u.sound), 0);
   for (const char* name : u.hidden) EXPECT_TRUE(Active(name)) << name;
@@ -238,7 +238,7 @@ TEST_P(FixtureUseTest, RecordsItsStepAndChangesTheScene) {
   const Use& u = GetParam();
   scene.im->Pick(u.item);
   const int savesBefore = static_cast<engine::headless::MemoryPrefStore&>(runner.prefs()).saves;
-  (scene.im->*u.use)();
+  u.use(*scene.im);
   EXPECT_EQ(runner.prefs().GetInt(u.key), 1);
   EXPECT_GT(static_cast<engine::headless::MemoryPrefStore&>(runner.prefs()).saves, savesBefore);
   EXPECT_EQ(runner.audio().PlayCount(u.sound), 1);
@@ -288,17 +288,17 @@ TEST_F(FixturesTest, TheMalletPlaysTheStrikerAndHandsOutTheHammer) {
 struct LastStep {
   const char* label;
   ItemKind item;
-  void (InventoryManager::*use)();
+  void (*use)(InventoryManager&);
   const char* key;
 };
 
 const LastStep kLastSteps[] = {
-    {"hammer_up", ItemKind::Hammer, &InventoryManager::Place_Hammer_Up,
+    {"hammer_up", ItemKind::Hammer, [](InventoryManager& im) { im.Place_Hammer_Up(); },
      keys::HammerPlank_up_Destroyed},
-    {"hammer_down", ItemKind::Hammer, &InventoryManager::Place_Hammer_Down,
+    {"hammer_down", ItemKind::Hammer, [](InventoryManager& im) { im.Place_Hammer_Down(); },
      keys::HammerPlank_down_Destroyed},
-    {"code", ItemKind::Code, &InventoryManager::Place_Code, keys::CodePlaced},
-    {"escape_board", ItemKind::Wrench, &InventoryManager::Place_Wrench_Escape,
+    {"code", ItemKind::Code, [](InventoryManager& im) { im.Place_Code(); }, keys::CodePlaced},
+    {"escape_board", ItemKind::Wrench, [](InventoryManager& im) { im.Place_Wrench_Escape(); },
      keys::EscapeScreenBoardRepaired},
 };
 
@@ -310,7 +310,7 @@ TEST_P(LastStepTest, EndsTheLevelWhenTheOtherFourAreDone) {
     if (std::string(key) != last.key) runner.prefs().SetInt(key, 1);
   runner.prefs().SetInt("Lifes", 3);
   scene.im->Pick(last.item);
-  (scene.im->*last.use)();
+  last.use(*scene.im);
   EXPECT_FALSE(Active("Exitdoor1"));
   EXPECT_FALSE(Active("Canvas"));
   EXPECT_TRUE(Active("WinCanvas"));
@@ -332,7 +332,7 @@ TEST_P(LastStepTest, WaitsWhileAnotherStepIsMissing) {
   for (const char* key : keys::kExitSteps)
     if (std::string(key) != last.key && std::string(key) != missing) runner.prefs().SetInt(key, 1);
   scene.im->Pick(last.item);
-  (scene.im->*last.use)();
+  last.use(*scene.im);
   EXPECT_TRUE(Active("Exitdoor1"));
   EXPECT_FALSE(Active("WinCanvas"));
   EXPECT_FALSE(InventoryManager::gameover_dozara);

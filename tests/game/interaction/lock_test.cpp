@@ -79,18 +79,22 @@ void Build(platform::Scene& s, LockScene& out) {
 struct Colour {
   const char* label;
   ItemKind key;
-  void (Lock::*click)();
+  void (*click)(Lock&);
   const char* opened;
   bool twinFalls;
 };
 
 const Colour kColours[] = {
-    {"green", ItemKind::GreenKey, &Lock::Click_Green_Lock, game::keys::Opened_Green_Lock, true},
-    {"red", ItemKind::RedKey, &Lock::Click_Red_Lock, game::keys::Opened_Red_Lock, true},
-    {"blue", ItemKind::BlueKey, &Lock::Click_Blue_Lock, game::keys::Opened_Blue_Lock, true},
-    {"orange", ItemKind::OrangeKey, &Lock::Click_Orange_Lock, game::keys::Opened_Orange_Lock,
-     false},
-    {"white", ItemKind::WhiteKey, &Lock::Click_White_Lock, game::keys::Opened_White_Lock, false},
+    {"green", ItemKind::GreenKey, [](Lock& l) { l.Click_Green_Lock(); },
+     game::keys::Opened_Green_Lock, true},
+    {"red", ItemKind::RedKey, [](Lock& l) { l.Click_Red_Lock(); }, game::keys::Opened_Red_Lock,
+     true},
+    {"blue", ItemKind::BlueKey, [](Lock& l) { l.Click_Blue_Lock(); }, game::keys::Opened_Blue_Lock,
+     true},
+    {"orange", ItemKind::OrangeKey, [](Lock& l) { l.Click_Orange_Lock(); },
+     game::keys::Opened_Orange_Lock, false},
+    {"white", ItemKind::WhiteKey, [](Lock& l) { l.Click_White_Lock(); },
+     game::keys::Opened_White_Lock, false},
 };
 
 class LockTest : public ::testing::Test {
@@ -109,7 +113,7 @@ TEST_P(LockColourTest, StaysHangingForAPlayerWithoutItsKey) {
   const Colour& c = GetParam();
   // The wrong item in hand is as good as none.
   scene.im->Wrench_Pick();
-  (scene.lock->*c.click)();
+  c.click(*scene.lock);
   EXPECT_TRUE(scene.own->isKinematic());
   EXPECT_TRUE(scene.twin->isKinematic());
   EXPECT_FALSE(runner.prefs().HasKey(c.opened));
@@ -121,7 +125,7 @@ TEST_P(LockColourTest, FallsWithItsTwinAndUsesTheKeyUp) {
   const Colour& c = GetParam();
   scene.im->Pick(c.key);
   ASSERT_TRUE(InventoryManager::Carried(c.key));
-  (scene.lock->*c.click)();
+  c.click(*scene.lock);
   EXPECT_TRUE(FallenBody(scene.own));
   EXPECT_EQ(FallenBody(scene.twin), c.twinFalls);
   EXPECT_EQ(runner.audio().PlayCount("padlock_drop"), 1);
