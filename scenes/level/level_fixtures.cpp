@@ -12,6 +12,7 @@
 #include "game/level/loader_manager.h"
 #include "platform/animator.h"
 #include "platform/audio.h"
+#include "platform/nav.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -79,6 +80,15 @@ game::Door* MakeDoor(Scene& scene, LevelRefs& refs, const char* doorName, const 
   door->Lock = refs.Target(lockName)->GetComponent<platform::Rigidbody>();
   door->doors.push_back(g);
   for (const char* piece : pieces) door->doors.push_back(Named(scene, piece));
+  // Closed, every piece that stands on the ground cuts the chasers' mesh; the lintels hang above
+  // their heads and the padlock-side lock is too small to matter.
+  for (GameObject* piece : door->doors) {
+    auto* box = piece->GetComponent<platform::BoxCollider>();
+    if (!box || piece->transform()->position().y - box->size().y * 0.5f > 0.5f) continue;
+    auto* obstacle = piece->AddComponent<platform::NavMeshObstacle>();
+    obstacle->size = box->size();
+    obstacle->center = box->center();
+  }
   if (secondAnimator && door->doors.size() > 1)
     door->anim2 = door->doors[1]->AddComponent<platform::Animator>();
   const std::string colour = doorName;
@@ -122,6 +132,10 @@ void BuildDoorsAndLocks(Scene& scene, LevelRefs& refs, Built& b) {
   b.orange = MakeDoor(scene, refs, "ORANGE_DOOR", "Orange_Lock", {"OrangeDoor_Lintel"}, false);
 
   GameObject* yellow = refs.Target("YELLOW_DOOR");
+  // Its own opening leaves the obstacle in place: the chasers find the yellow doorway again
+  // once the level is next restored, where the opened door is gone altogether.
+  auto* yellowObstacle = yellow->AddComponent<platform::NavMeshObstacle>();
+  yellowObstacle->size = yellow->GetComponent<platform::BoxCollider>()->size();
   b.yellow = yellow->AddComponent<game::YellowDoor>();
   b.yellow->YellowLock = Named(scene, "YellowLock");
 }

@@ -62,8 +62,7 @@ class EscapeTest : public ::testing::TestWithParam<int> {
     if (!runner.engine().scenes().IsRegistered(0))
       runner.engine().scenes().Register(0, "MenuStandIn", [](platform::Scene&) {});
     runner.Boot(GetParam());
-    // The focus ray and the falling padlocks need the physics world of the scene.
-    if (!runner.scene().physics()) GTEST_SKIP() << "no physics backend in this build";
+    ASSERT_NE(runner.scene().physics(), nullptr) << "the focus ray needs the physics world";
   }
   bool Active(const char* name) {
     platform::GameObject* g = runner.FindAny(name);

@@ -73,8 +73,7 @@ class ExitOrderTest : public ::testing::TestWithParam<Order> {
       runner.prefs().SetInt(key, 1);
     runner.prefs().Save();
     runner.Boot(scenes::level::kThirdPersonIndex);
-    // The focus ray and the falling padlocks need the physics world of the scene.
-    if (!runner.scene().physics()) GTEST_SKIP() << "no physics backend in this build";
+    ASSERT_NE(runner.scene().physics(), nullptr) << "the focus ray needs the physics world";
   }
   bool Active(const char* name) {
     platform::GameObject* g = runner.FindAny(name);

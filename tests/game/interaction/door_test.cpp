@@ -6,6 +6,7 @@
 #include "game/level/gmanager.h"
 #include "game/state/save_keys.h"
 #include "platform/engine.h"
+#include "platform/nav.h"
 #include "platform/render.h"
 #include "tests/game/fixture_scene.h"
 
@@ -55,6 +56,8 @@ void Build(platform::Scene& s, DoorScene& out) {
     piece->AddComponent<platform::BoxCollider>();
     piece->AddComponent<platform::MeshRenderer>();
   }
+  // Only the piece standing in the doorway cuts the navigation mesh.
+  out.pieces[0]->AddComponent<platform::NavMeshObstacle>();
   out.door->Lock = out.padlock;
   out.door->doors = {out.pieces[0], out.pieces[1]};
   out.door->locked_Sfx = Clip("door_locked");
@@ -106,6 +109,7 @@ TEST_P(DoorTest, RattlesWhileItsPadlockHangsAndChangesNothing) {
     EXPECT_TRUE(piece->GetComponent<platform::Collider>()->enabled());
     EXPECT_TRUE(piece->GetComponent<platform::MeshRenderer>()->enabled());
   }
+  EXPECT_TRUE(scene.pieces[0]->GetComponent<platform::NavMeshObstacle>()->enabled());
   EXPECT_EQ(runner.adverts().interstitials, 0);
   EXPECT_FALSE(scene.pausePanel->activeSelf());
 }
@@ -124,6 +128,8 @@ TEST_P(DoorTest, OpensOnceItsPadlockHasFallen) {
     EXPECT_FALSE(piece->GetComponent<platform::Collider>()->enabled());
     EXPECT_FALSE(piece->GetComponent<platform::MeshRenderer>()->enabled());
   }
+  // The chasers may walk through now; the piece without an obstacle opened all the same.
+  EXPECT_FALSE(scene.pieces[0]->GetComponent<platform::NavMeshObstacle>()->enabled());
   EXPECT_TRUE(*c.opened);
   EXPECT_EQ(runner.prefs().GetInt(c.key), 1);
   if (c.pauses) {
