@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kit/solid_raycast.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
@@ -10,12 +11,6 @@
 namespace kit {
 
 using platform::Vec3;
-
-namespace {
-// Trigger zones along the way are stepped over; a handful is more than a level ever stacks.
-constexpr int kMaxTriggersSkipped = 4;
-constexpr float kSkipEpsilon = 0.01f;
-}  // namespace
 
 void CameraDistanceRaycaster::Start() {
   if (!cameraTransform && transform()->childCount() > 0) cameraTransform = transform()->GetChild(0);
@@ -29,17 +24,9 @@ float CameraDistanceRaycaster::ClearDistance(Vec3 origin, Vec3 direction, float 
     const platform::GameObject* root = transform()->root()->gameObject();
     mask &= ~(platform::LayerMask{1} << root->layer);
   }
-  float travelled = 0;
-  for (int i = 0; i <= kMaxTriggersSkipped; ++i) {
-    platform::RaycastHit hit;
-    Vec3 from = origin + direction * travelled;
-    if (!platform::physics::Raycast(scene(), from, direction, &hit, maxDistance - travelled, mask))
-      return maxDistance;
-    if (!hit.collider || !hit.collider->isTrigger()) return travelled + hit.distance;
-    travelled += hit.distance + kSkipEpsilon;
-    if (travelled >= maxDistance) return maxDistance;
-  }
-  return maxDistance;
+  platform::RaycastHit hit;
+  return RaycastSolid(scene(), origin, direction, &hit, maxDistance, mask) ? hit.distance
+                                                                           : maxDistance;
 }
 
 void CameraDistanceRaycaster::LateUpdate() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "kit/solid_raycast.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -35,7 +36,7 @@ void GroundMover::CheckForGround() {
 
   grounded_ = false;
   platform::RaycastHit hit;
-  if (reach > 0 && platform::physics::Raycast(scene(), origin, -up, &hit, reach, ProbeMask())) {
+  if (reach > 0 && RaycastSolid(scene(), origin, -up, &hit, reach, ProbeMask())) {
     float cosLimit = std::cos(slopeLimit * platform::kDeg2Rad);
     groundDistance_ = hit.distance - above;
     groundNormal_ = hit.normal;

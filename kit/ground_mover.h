@@ -10,7 +10,8 @@
 //
 // Settings (level designer's list), with defaults:
 // - groundLayers = every layer but "ignore ray casts": what counts as ground; this object's own
-//   layer is always left out, so the probe never finds the player's own capsule.
+//   layer is always left out, so the probe never finds the player's own capsule, and trigger
+//   zones never count.
 // - stepDownDistance = 0.3: how far below the feet the probe still finds ground while grounded
 //   (walking down a step or a slope stays grounded).
 // - groundTolerance = 0.05: how far below the feet the probe finds ground while airborne.

@@ -162,8 +162,16 @@ bool Holds(const Rule& rule, const platform::GameObject& focused) {
 
 }  // namespace
 
+platform::Camera* Player::MainCamera() {
+  platform::Camera* c = camera_.get();
+  if (c && c->isActiveAndEnabled() && c->gameObject()->CompareTag("MainCamera")) return c;
+  c = platform::Camera::Main(scene());
+  camera_ = c;
+  return c;
+}
+
 void Player::Update() {
-  platform::Camera* camera = platform::Camera::Main(scene());
+  platform::Camera* camera = MainCamera();
   if (!camera) {
     ApplyFocus(nullptr);
     return;

@@ -6,7 +6,9 @@
 
 #include "platform/component.h"
 #include "platform/game_object.h"
+#include "platform/handle.h"
 #include "platform/physics.h"
+#include "platform/render.h"
 #include "platform/ui.h"
 
 namespace game {
@@ -59,7 +61,12 @@ class Player : public platform::Behaviour<Player> {
 
  private:
   void Select(Marker m);
+  platform::Camera* MainCamera();
   std::array<platform::GameObject*, 9> Markers() const;
+
+  // The main camera of the last frame, kept while it still qualifies: looking it up walks every
+  // component of the scene, which would be most of the frame's cost.
+  platform::Handle<platform::Camera> camera_;
 };
 
 }  // namespace game

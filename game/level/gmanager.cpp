@@ -1,5 +1,6 @@
 #include "game/level/gmanager.h"
 
+#include <cstdio>
 #include <string>
 
 #include "game/interaction/inventory_manager.h"
@@ -46,7 +47,12 @@ void Gmanager::Start() {
     prefs.SetInt(keys::Lifes, 5);
     prefs.Save();
   }
-  if (Lifes_Text) Lifes_Text->text = "x" + std::to_string(prefs.GetInt(keys::Lifes));
+  if (Lifes_Text) {
+    // Formatted into a buffer: GCC 12 at -O3 warns falsely on "x" + std::to_string(n).
+    char shown[16];
+    int length = std::snprintf(shown, sizeof shown, "x%d", prefs.GetInt(keys::Lifes));
+    Lifes_Text->text.assign(shown, length > 0 ? static_cast<size_t>(length) : 0);
+  }
 }
 
 platform::Sequence Gmanager::SpawnDozara() {

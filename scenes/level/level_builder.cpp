@@ -154,7 +154,7 @@ void BuildGeometry(Scene& scene, LevelRefs& refs) {
   for (const BlockSpec& b : Blocks()) MakeBox(scene, b.name, b.center, b.size, b.color, true);
   for (const TargetSpec& t : Targets()) {
     GameObject* g = MakeBox(scene, t.name, t.center, t.size, t.color, true);
-    g->GetComponent<platform::BoxCollider>()->SetTrigger(t.trigger);
+    if (auto* box = g->GetComponent<platform::BoxCollider>()) box->SetTrigger(t.trigger);
     if (t.trigger) g->layer = kWalkThroughLayer;
     if (t.hangingLock) {
       auto* body = g->AddComponent<platform::Rigidbody>();
@@ -208,7 +208,7 @@ GameObject* MakeItem(Scene& scene, const std::string& name, const ItemSpec& spec
       MakeBox(scene, name, at, spec.size, spec.color, true, nullptr, {0, spec.size.y * 0.5f, 0});
   g->tag = game::Info(spec.kind).tag;
   // Walk-through, so a copy at the feet never shoves the player; the focus ray still finds it.
-  g->GetComponent<platform::BoxCollider>()->SetTrigger(true);
+  if (auto* box = g->GetComponent<platform::BoxCollider>()) box->SetTrigger(true);
   g->layer = kWalkThroughLayer;
   return g;
 }

@@ -12,6 +12,7 @@
 #include "kit/ground_mover.h"
 #include "kit/joystick.h"
 #include "kit/movement_audio.h"
+#include "kit/turn_toward_velocity.h"
 #include "kit/walker_controller.h"
 #include "platform/animator.h"
 #include "platform/audio.h"
@@ -105,6 +106,7 @@ void BuildBody(platform::Scene& scene, const PlayerRigLayout& layout, PlayerRig&
     rig.tumbo = scene.CreateGameObject("Tumbo", player->transform());
     rig.tumboAnimator = rig.tumbo->AddComponent<platform::Animator>();
     rig.tumboAnimator->SetBool("Grounded", true);
+    rig.tumbo->AddComponent<kit::TurnTowardVelocity>()->walker = rig.walker;
   }
   rig.mover->FirstPerson = rig.walker->FirstPerson = rig.movementAudio->FirstPerson =
       layout.firstPerson;

@@ -4,6 +4,7 @@
 // the avatar directly); everything else goes through the prompts the focus ray shows.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "app/runner/runner.h"
@@ -52,6 +53,25 @@ class LevelSession {
   game::Gmanager& gmanager() { return One<game::Gmanager>(); }
 
   GameObject& Get(const std::string& name) { return runner.Get(name); }
+  // A component the named object must carry; the test stops here when it does not.
+  template <class T>
+  T& Part(const std::string& name) {
+    T* c = Get(name).GetComponent<T>();
+    if (!c) {
+      ADD_FAILURE() << name << " lacks the component";
+      std::abort();
+    }
+    return *c;
+  }
+  template <class T>
+  static T& Part(const GameObject& g) {
+    T* c = g.GetComponent<T>();
+    if (!c) {
+      ADD_FAILURE() << g.name << " lacks the component";
+      std::abort();
+    }
+    return *c;
+  }
   bool Active(const std::string& name) {
     GameObject* g = runner.FindAny(name);
     return g && g->activeInHierarchy();

@@ -15,7 +15,7 @@ using game::InventoryManager;
 using level_test::LevelSession;
 
 std::string LifesShown(LevelSession& s) {
-  return s.Get("Lifes_Text").GetComponent<platform::Text>()->text;
+  return s.Part<platform::Text>("Lifes_Text").text;
 }
 
 TEST(LevelStart, LivesShowFiveOnAnEmptyStoreAndWhatIsStoredOtherwise) {

@@ -16,7 +16,7 @@ struct CountdownTest : ::testing::Test {
     s.Boot();
   }
   game::Timer& timer() { return s.One<game::Timer>(); }
-  std::string Shown() { return s.Get("Timer").GetComponent<platform::Text>()->text; }
+  std::string Shown() { return s.Part<platform::Text>("Timer").text; }
 };
 
 TEST_F(CountdownTest, TheFirstFrameShowsNineFiftyNine) {

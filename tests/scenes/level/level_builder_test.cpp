@@ -95,7 +95,7 @@ TEST_P(LevelBuild, HoldsEveryKindsItemTemplateIconDropPromptAndHandWired) {
     EXPECT_EQ(o.icon->name, std::string(k.prefix) + "_InventoryIcon");
     ASSERT_NE(o.dropHand, nullptr);
     EXPECT_EQ(o.dropHand->name, std::string(k.prefix) + "_DropHand");
-    EXPECT_EQ(o.dropHand->GetComponent<platform::Button>()->onClick.size(), 1u);
+    EXPECT_EQ(LevelSession::Part<platform::Button>(*o.dropHand).onClick.size(), 1u);
     ASSERT_NE(o.hand, nullptr);
     EXPECT_EQ(o.hand->name, k.hand);
     EXPECT_TRUE(o.hand->transform()->IsChildOf(inv.Tumbo));
@@ -135,7 +135,7 @@ TEST_P(LevelBuild, HoldsTheManagerItsPanelsTextsAndChasers) {
   EXPECT_EQ(s.Get("Player").tag, "Player");
   for (const char* button :
        {"Resume", "MainMenu", "TimeGameOver_MainMenu", "GameOver_MainMenu", "PauseButton"})
-    EXPECT_EQ(s.Get(button).GetComponent<platform::Button>()->onClick.size(), 1u) << button;
+    EXPECT_EQ(s.Part<platform::Button>(button).onClick.size(), 1u) << button;
   EXPECT_FALSE(s.Active("GameOverPanel"));
 }
 
