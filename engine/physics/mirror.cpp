@@ -91,10 +91,14 @@ void BulletState::Sync(bool gather) {
   if (gather) Gather();
   riders = 0;
 
+  liveBodies.clear();
   for (auto& b : bodies) {
     const platform::GameObject* go = b->rigidbody->gameObject();
     b->live = b->rigidbody->enabled() && go->activeInHierarchy();
-    if (b->live) b->pose = PoseOf(*go->transform()).Rigid();
+    if (b->live) {
+      b->pose = PoseOf(*go->transform()).Rigid();
+      liveBodies.emplace(go, b.get());  // the first body of an object counts
+    }
     b->nextParts.clear();
   }
   for (auto& c : colliders) MirrorCollider(*c);
@@ -107,6 +111,12 @@ void BulletState::Sync(bool gather) {
   }
   retiredShapes.clear();
   retiredCompounds.clear();
+  // A scene coming in adds its whole level at once; trees grown one insertion at a time are
+  // poor for casts until rebuilt.
+  if (addedSinceOptimize >= 32) {
+    broadphase.optimize();
+    addedSinceOptimize = 0;
+  }
 
   seenPopulation = platform::PhysicsPopulation::Version();
   seenColliders = Collider::GlobalVersion();
@@ -116,13 +126,10 @@ void BulletState::Sync(bool gather) {
 
 BodyRecord* BulletState::LiveBodyAbove(const platform::GameObject* object) {
   // A switched-off body is as good as absent: its colliders join the next body up, or stand.
+  if (liveBodies.empty()) return nullptr;
   for (const platform::Transform* t = object->transform(); t; t = t->parent()) {
-    for (const auto& c : t->gameObject()->components()) {
-      auto* rb = dynamic_cast<Rigidbody*>(c.get());
-      if (!rb) continue;
-      auto it = bodyIndex.find(rb);
-      if (it != bodyIndex.end() && it->second->live) return it->second;
-    }
+    auto it = liveBodies.find(t->gameObject());
+    if (it != liveBodies.end()) return it->second;
   }
   return nullptr;
 }
@@ -205,14 +212,18 @@ void BulletState::MirrorCollider(ColliderRecord& rec) {
     rec.object->setUserPointer(&rec);
     rec.object->setUserIndex(kColliderObject);
     rec.object->setWorldTransform(pose);
+    // Asleep, Bullet leaves its bounding box alone each step; the mirroring updates it on a move.
+    rec.object->setActivationState(ISLAND_SLEEPING);
     if (want == ColliderRecord::Mode::Trigger) {
       rec.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
       world.addCollisionObject(rec.object.get(), kTriggerGroup, 0);
+      ++addedSinceOptimize;
     } else {
       rec.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
       world.addCollisionObject(rec.object.get(), kStaticGroup,
                                kSolidMask & ~btBroadphaseProxy::StaticFilter);
+      ++addedSinceOptimize;
       wakeAll = true;
     }
     rec.mode = want;
@@ -349,6 +360,7 @@ void BulletState::MirrorBody(BodyRecord& rec) {
     if (rec.parts.empty()) mask = 0;  // a body without colliders only falls
     world.addRigidBody(&body, group, mask);
     rec.inWorld = true;
+    ++addedSinceOptimize;
     if (!rec.kinematic) body.activate(true);
   }
 

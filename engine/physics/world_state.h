@@ -116,6 +116,8 @@ struct BulletState {
   std::vector<std::unique_ptr<BodyRecord>> bodies;
   std::unordered_map<const platform::Collider*, ColliderRecord*> colliderIndex;
   std::unordered_map<const platform::Rigidbody*, BodyRecord*> bodyIndex;
+  // Live bodies by their object, rebuilt at each mirroring.
+  std::unordered_map<const platform::GameObject*, BodyRecord*> liveBodies;
 
   // Shapes that a compound may still point to until the mirroring is over.
   std::vector<BuiltShape> retiredShapes;
@@ -127,6 +129,7 @@ struct BulletState {
   unsigned long long seenBodies = ~0ull;
   unsigned long long seenEpoch = ~0ull;
   bool wakeAll = false;
+  int addedSinceOptimize = 0;  // objects put into the broadphase since its trees were rebuilt
   int riders = 0;  // triggers carried by a dynamic body: they need a new pose after a step
 
   std::vector<TriggerContact> contacts;  // inside a trigger after the last step, in event order
