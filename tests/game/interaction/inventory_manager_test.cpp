@@ -52,7 +52,13 @@ std::vector<GameObject*> ActiveCopies(LevelSession& s, const char* tag) {
 
 struct InventoryTest : ::testing::Test {
   LevelSession s;
-  void SetUp() override { s.Boot(); }
+  void SetUp() override {
+    s.Boot();
+    // The code note and the hammer are rewards of the water gun and the mallet; these tests
+    // take them as if those fixtures were already done.
+    s.Get("Code").SetActive(true);
+    s.Get("Hammer").SetActive(true);
+  }
 };
 
 TEST_F(InventoryTest, PickingWithNothingCarriedWritesNothingAndDropsNothing) {

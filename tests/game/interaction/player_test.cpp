@@ -75,7 +75,13 @@ const FocusCase kCases[] = {
 
 struct FocusTest : ::testing::Test {
   LevelSession s;
-  void SetUp() override { s.Boot(); }
+  void SetUp() override {
+    s.Boot();
+    // The code note and the hammer are rewards of the water gun and the mallet; these tests
+    // take them as if those fixtures were already done.
+    s.Get("Code").SetActive(true);
+    s.Get("Hammer").SetActive(true);
+  }
 
   std::string Text() { return s.focus().name->text; }
   void ExpectOnly(const char* prompt, const char* marker) {
