@@ -1,12 +1,17 @@
 # One place for compiler flags, applied to every target of ours through carnival_apply_flags().
+# -Wnull-dereference is left out: GCC 12 raises it at -O2 inside the standard library's own
+# iterators, where no null can reach.
 set(CARNIVAL_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wcast-align
-    -Woverloaded-virtual -Wnull-dereference -Wformat=2 -Wimplicit-fallthrough)
+    -Woverloaded-virtual -Wformat=2 -Wimplicit-fallthrough)
 if(CARNIVAL_WERROR)
   list(APPEND CARNIVAL_WARNINGS -Werror)
 endif()
 
 if(CARNIVAL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # The sanitizers' instrumentation makes GCC's flow analysis report uninitialised reads that
+  # cannot happen; the sanitizer run itself is what catches real ones.
+  list(APPEND CARNIVAL_WARNINGS -Wno-maybe-uninitialized)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
