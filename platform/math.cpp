@@ -46,9 +46,9 @@ Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
   r = r.Normalized();
   Vec3 u = Cross(f, r);
   // Columns r, u, f form the rotation matrix.
-  double m00 = r.x, m01 = u.x, m02 = f.x;
-  double m10 = r.y, m11 = u.y, m12 = f.y;
-  double m20 = r.z, m21 = u.z, m22 = f.z;
+  float m00 = r.x, m01 = u.x, m02 = f.x;
+  float m10 = r.y, m11 = u.y, m12 = f.y;
+  float m20 = r.z, m21 = u.z, m22 = f.z;
   float trace = m00 + m11 + m22;
   Quat q;
   if (trace > 0) {

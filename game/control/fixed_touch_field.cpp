@@ -1,0 +1,33 @@
+#include "game/control/fixed_touch_field.h"
+
+#include "platform/engine.h"
+
+namespace game {
+
+void FixedTouchField::OnPointerDown(const platform::PointerEventData& eventData) {
+  Pressed = true;
+  PointerId = eventData.pointerId;
+  PointerOld = eventData.position;
+}
+
+void FixedTouchField::OnPointerUp(const platform::PointerEventData&) {
+  Pressed = false;
+}
+
+void FixedTouchField::Update() {
+  if (!Pressed) {
+    TouchDist = {};
+    return;
+  }
+  const platform::Input& input = engine().input();
+  // Follow the finger that pressed, wherever it sits in the touch list: when another finger
+  // (the joystick's) lifts, the list closes up and an index would land on the wrong finger or
+  // on nothing. The mouse, and a finger already gone, fall back to the mouse position.
+  platform::Vec2 p = input.mousePosition();
+  if (PointerId >= 0)
+    if (const platform::Touch* touch = input.FindTouch(PointerId)) p = touch->position;
+  TouchDist = p - PointerOld;
+  PointerOld = p;
+}
+
+}  // namespace game
