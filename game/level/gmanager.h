@@ -5,6 +5,7 @@
 #include "platform/audio.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
+#include "platform/handle.h"
 #include "platform/sequence.h"
 #include "platform/ui.h"
 
@@ -38,7 +39,8 @@ class Gmanager : public platform::Behaviour<Gmanager> {
  private:
   bool timer_on = false;
   int a = 0;
-  platform::AudioSource* Bg_Music = nullptr;
+  // The menu music lives in the scene that survives loads, not in the level.
+  platform::Handle<platform::AudioSource> Bg_Music;
 };
 
 }  // namespace game

@@ -1,0 +1,377 @@
+#include "scenes/level/level_builder.h"
+
+#include <string>
+
+#include "game/interaction/inventory_manager.h"
+#include "game/interaction/player.h"
+#include "game/level/gmanager.h"
+#include "game/level/timer.h"
+#include "kit/ground_mover.h"
+#include "platform/audio.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "platform/scene.h"
+#include "scenes/level/blockout.h"
+#include "scenes/level/level_layout.h"
+#include "scenes/level/level_sounds.h"
+#include "scenes/level/player_rig.h"
+#include "scenes/level/ui_parts.h"
+
+namespace scenes::level {
+
+namespace {
+
+using game::InventoryManager;
+using game::ItemKind;
+using platform::Color;
+using platform::GameObject;
+using platform::Scene;
+using platform::Vec3;
+
+using Field = GameObject* InventoryManager::*;
+using PromptField = GameObject* game::Player::*;
+using Operation = void (InventoryManager::*)();
+
+// The scene's names for each kind's objects, and the operations its prompts call.
+struct KindScene {
+  ItemKind kind;
+  const char* prefix;      // the item's own name; its icon, template and drop prompt follow it
+  const char* handName;    // the in-hand object
+  const char* pickPrompt;  // shown by the focus ray
+  Field icon, templ, drop, hand;
+  PromptField pickField;
+  Operation pick, dropOp;
+};
+
+using IM = InventoryManager;
+using P = game::Player;
+const KindScene kKinds[] = {
+    {ItemKind::GreenKey, "GreenKey", "GreenKey_Hand", "GreenKeyHand", &IM::GreenKey_InventoryIcon,
+     &IM::GreenKey_Template, &IM::GreenKey_DropHand, &IM::GreenKey_Hand, &P::GreenKeyHand,
+     &IM::Greenkey_Pick, &IM::Greenkey_Drop},
+    {ItemKind::RedKey, "RedKey", "RedKey_Hand", "RedKeyHand", &IM::RedKey_InventoryIcon,
+     &IM::RedKey_Template, &IM::RedKey_DropHand, &IM::RedKey_Hand, &P::RedKeyHand, &IM::Redkey_Pick,
+     &IM::Redkey_Drop},
+    {ItemKind::BlueKey, "BlueKey", "BlueKey_Hand", "BlueKeyHand", &IM::BlueKey_InventoryIcon,
+     &IM::BlueKey_Template, &IM::BlueKey_DropHand, &IM::BlueKey_Hand, &P::BlueKeyHand,
+     &IM::Bluekey_Pick, &IM::Bluekey_Drop},
+    {ItemKind::OrangeKey, "OrangeKey", "OrangeKey_Hand", "OrangeKeyHand",
+     &IM::OrangeKey_InventoryIcon, &IM::OrangeKey_Template, &IM::OrangeKey_DropHand,
+     &IM::OrangeKey_Hand, &P::OrangeKeyHand, &IM::Orangekey_Pick, &IM::Orangekey_Drop},
+    {ItemKind::Plank, "Plank", "Plank_Hand", "PlankPickHand", &IM::Plank_InventoryIcon,
+     &IM::Plank_Template, &IM::Plank_DropHand, &IM::Plank_Hand, &P::PlankPickHand, &IM::Plank_Pick,
+     &IM::Plank_Drop},
+    {ItemKind::Wrench, "Wrench", "Wrench_Hand", "WrenchPickHand", &IM::Wrench_InventoryIcon,
+     &IM::Wrench_Template, &IM::Wrench_DropHand, &IM::Wrench_Hand, &P::WrenchPickHand,
+     &IM::Wrench_Pick, &IM::Wrench_Drop},
+    {ItemKind::WaterGun, "WaterGun", "WaterGun_Hand", "WaterGunPickHand",
+     &IM::WaterGun_InventoryIcon, &IM::WaterGun_Template, &IM::WaterGun_DropHand,
+     &IM::WaterGun_Hand, &P::WaterGunPickHand, &IM::WaterGun_Pick, &IM::WaterGun_Drop},
+    {ItemKind::Code, "Code", "Keycode_Hand", "CodePickHand", &IM::Code_InventoryIcon,
+     &IM::Code_Template, &IM::Code_DropHand, &IM::Keycode_Hand, &P::CodePickHand, &IM::Code_Pick,
+     &IM::Code_Drop},
+    {ItemKind::WhiteKey, "WhiteKey", "WhiteKey_Hand", "WhiteKeyHand", &IM::WhiteKey_InventoryIcon,
+     &IM::WhiteKey_Template, &IM::WhiteKey_DropHand, &IM::WhiteKey_Hand, &P::WhiteKeyHand,
+     &IM::Whitekey_Pick, &IM::Whitekey_Drop},
+    {ItemKind::YellowKey, "YellowKey", "YellowKey_Hand", "YellowKeyHand",
+     &IM::YellowKey_InventoryIcon, &IM::YellowKey_Template, &IM::YellowKey_DropHand,
+     &IM::YellowKey_Hand, &P::YellowKeyHand, &IM::Yellowkey_Pick, &IM::Yellowkey_Drop},
+    {ItemKind::Mallet, "Mallet", "Mallet_Hand", "MalletPickHand", &IM::Mallet_InventoryIcon,
+     &IM::Mallet_Template, &IM::Mallet_DropHand, &IM::Mallet_Hand, &P::MalletPickHand,
+     &IM::Mallet_Pick, &IM::Mallet_Drop},
+    {ItemKind::Hammer, "Hammer", "Hammer_Hand", "HammerPickHand", &IM::Hammer_InventoryIcon,
+     &IM::Hammer_Template, &IM::Hammer_DropHand, &IM::Hammer_Hand, &P::HammerPickHand,
+     &IM::Hammer_Pick, &IM::Hammer_Drop},
+};
+static_assert(std::size(kKinds) == game::kItemKindCount);
+
+// The prompts that open doors and locks and use items on fixtures. Their operations belong to
+// the doors, the padlocks and the fixtures, whose builder binds them.
+struct UsePrompt {
+  const char* name;
+  PromptField field;
+};
+const UsePrompt kUsePrompts[] = {
+    {"GreenDoorHand", &P::GreenDoorHand},
+    {"GreenLockHand", &P::GreenLockHand},
+    {"RedDoorHand", &P::RedDoorHand},
+    {"RedLockHand", &P::RedLockHand},
+    {"WhiteLockHand", &P::WhiteLockHand},
+    {"BlueDoorHand", &P::BlueDoorHand},
+    {"BlueLockHand", &P::BlueLockHand},
+    {"OrangeDoorHand", &P::OrangeDoorHand},
+    {"OrangeLockHand", &P::OrangeLockHand},
+    {"YellowDoorHand", &P::YellowDoorHand},
+    {"PlankPlaceHand", &P::PlankPlaceHand},
+    {"Circus_BoardHand", &P::Circus_BoardHand},
+    {"Escape_BoardHand", &P::Escape_BoardHand},
+    {"WaterGunPlaceHand", &P::WaterGunPlaceHand},
+    {"CodePlaceHand", &P::CodePlaceHand},
+    {"Mallet_Receiver_Hand", &P::Mallet_Receiver_Hand},
+    {"Hammer_Plak_Down_Hand", &P::Hammer_Plak_Down_Hand},
+    {"Hammer_Plak_Up_Hand", &P::Hammer_Plak_Up_Hand},
+};
+static_assert(std::size(kUsePrompts) + game::kItemKindCount == 30);
+
+struct MarkerScene {
+  const char* name;
+  PromptField field;
+  Color color;
+};
+const MarkerScene kMarkers[] = {
+    {"Point_Inactive", &P::Point_Inactive, {1, 1, 1, 0.4f}},
+    {"Point_Items", &P::Point_Items, {0.2f, 1, 0.3f}},
+    {"Point_key", &P::Point_key, {1, 0.85f, 0.2f}},
+    {"Point_Door", &P::Point_Door, {0.3f, 0.6f, 1}},
+    {"Point_plank", &P::Point_plank, {0.7f, 0.45f, 0.2f}},
+    {"Point_wrench", &P::Point_wrench, {0.7f, 0.7f, 0.75f}},
+    {"Point_watergun", &P::Point_watergun, {0.2f, 0.8f, 1}},
+    {"Point_mallet", &P::Point_mallet, {1, 0.3f, 0.3f}},
+    {"Point_hammer", &P::Point_hammer, {0.9f, 0.6f, 0.3f}},
+};
+
+// Layers: the avatar's body is passed through by the focus ray (the third-person camera looks
+// across it), as is anything on the engine's "ignore ray casts" layer.
+constexpr int kPlayerLayer = 8;
+// Items and detector zones: the focus ray finds them, but the feet never stand on them.
+constexpr int kWalkThroughLayer = 9;
+constexpr platform::LayerMask kFocusIgnores =
+    (1u << kPlayerLayer) | (1u << platform::kIgnoreRaycastLayer);
+
+const ItemSpec& SpecOf(ItemKind kind) {
+  for (const ItemSpec& s : Items())
+    if (s.kind == kind) return s;
+  return Items().front();
+}
+
+void SetLayer(GameObject* g, int layer) {
+  g->layer = layer;
+  for (platform::Transform* c : g->transform()->children()) SetLayer(c->gameObject(), layer);
+}
+
+void BuildGeometry(Scene& scene, LevelRefs& refs) {
+  for (const BlockSpec& b : Blocks()) MakeBox(scene, b.name, b.center, b.size, b.color, true);
+  for (const TargetSpec& t : Targets()) {
+    GameObject* g = MakeBox(scene, t.name, t.center, t.size, t.color, true);
+    g->GetComponent<platform::BoxCollider>()->SetTrigger(t.trigger);
+    if (t.trigger) g->layer = kWalkThroughLayer;
+    if (t.hangingLock) {
+      auto* body = g->AddComponent<platform::Rigidbody>();
+      body->SetKinematic(true);
+    }
+    refs.targets[t.name] = g;
+  }
+}
+
+// The player from the movement kit's rig, with the focus ray on it, a block-out body on the
+// avatar and the hand that shows the carried item.
+void BuildPlayer(Scene& scene, LevelRefs& refs) {
+  PlayerRigLayout layout;
+  layout.firstPerson = refs.firstPerson;
+  layout.spawnPosition = Start().position;
+  layout.spawnYaw = Start().yaw;
+  layout.playerLayer = kPlayerLayer;
+  PlayerRig rig = BuildPlayerRig(scene, layout);
+  rig.mover->groundLayers = platform::kDefaultRaycastLayers & ~(1u << kWalkThroughLayer);
+
+  refs.player = rig.player;
+  refs.cameraRig = rig.cameraRig;
+  refs.camera = rig.cameraComponent;
+  refs.controlsCanvas = rig.canvas;
+  if (rig.tumbo) {
+    // Third person: the avatar stands at the player's feet, the hand hangs at its side.
+    refs.avatar = rig.tumbo->transform();
+    MakeBox(scene, "Tumbo_Body", {0, 0, 0}, {0.6f, 1.7f, 0.4f}, {0.9f, 0.75f, 0.6f}, false,
+            refs.avatar, {0, 0.85f, 0});
+    GameObject* hand = scene.CreateGameObject("Hand_R", refs.avatar);
+    hand->transform()->SetLocalPosition({0.35f, 1.0f, 0.3f});
+    refs.hand = hand->transform();
+  } else {
+    // First person: no avatar is drawn; the drop point is the player's feet and the carried item
+    // is held in view, low on the right.
+    refs.avatar = rig.player->transform();
+    GameObject* hand = scene.CreateGameObject("Hand_R", rig.camera->transform());
+    hand->transform()->SetLocalPosition({0.3f, -0.3f, 0.5f});
+    refs.hand = hand->transform();
+  }
+  SetLayer(rig.player, kPlayerLayer);
+
+  refs.focus = rig.player->AddComponent<game::Player>();
+  refs.focus->interactDistance = InteractDistance(refs.firstPerson);
+  refs.focus->layerMask = kFocusIgnores;
+}
+
+GameObject* MakeItem(Scene& scene, const std::string& name, const ItemSpec& spec, Vec3 at) {
+  // The pivot sits at the item's base: a copy dropped at the avatar's feet rests on the floor.
+  GameObject* g =
+      MakeBox(scene, name, at, spec.size, spec.color, true, nullptr, {0, spec.size.y * 0.5f, 0});
+  g->tag = game::Info(spec.kind).tag;
+  // Walk-through, so a copy at the feet never shoves the player; the focus ray still finds it.
+  g->GetComponent<platform::BoxCollider>()->SetTrigger(true);
+  g->layer = kWalkThroughLayer;
+  return g;
+}
+
+void BuildInventory(Scene& scene, LevelRefs& refs) {
+  GameObject* g = scene.CreateGameObject("InventoryManager");
+  auto* inv = g->AddComponent<InventoryManager>();
+  refs.inventory = inv;
+  inv->Tumbo = refs.avatar;
+  auto sound = [&](const char* clipName, float from, float to) {
+    auto* source = g->AddComponent<platform::AudioSource>();
+    source->clip = Tone(clipName, from, to, 0.18f);
+    return source;
+  };
+  inv->PickKeys = sound("PickKeys", 900, 1500);
+  inv->PickPlank = sound("PickPlank", 220, 160);
+  inv->PickWrench = sound("PickWrench", 500, 700);
+
+  const UiSpot iconSpot = ui::InventoryIcon();
+  const UiSpot dropSpot = ui::DropPrompt();
+  for (const KindScene& k : kKinds) {
+    const ItemSpec& spec = SpecOf(k.kind);
+    MakeItem(scene, k.prefix, spec, spec.restsAt);
+
+    GameObject* templ = MakeItem(scene, std::string(k.prefix) + "_Template", spec, TemplateShelf());
+    templ->SetActive(false);
+    inv->*k.templ = templ;
+
+    GameObject* held = MakeBox(scene, k.handName, {0, 0, 0}, spec.size, spec.color, false,
+                               refs.hand, {0, 0, spec.size.z * 0.5f});
+    held->layer = kPlayerLayer;
+    held->SetActive(false);
+    inv->*k.hand = held;
+
+    GameObject* icon = MakeImage(scene, std::string(k.prefix) + "_InventoryIcon", refs.canvas,
+                                 iconSpot, spec.color);
+    icon->SetActive(false);
+    inv->*k.icon = icon;
+
+    const Operation dropOp = k.dropOp;
+    platform::Button* drop =
+        MakeButton(scene, std::string(k.prefix) + "_DropHand", refs.canvas, dropSpot,
+                   {0.15f, 0.15f, 0.15f, 0.8f}, "Drop", [inv, dropOp] { (inv->*dropOp)(); });
+    drop->gameObject()->SetActive(false);
+    inv->*k.drop = drop->gameObject();
+  }
+}
+
+void BuildPrompts(Scene& scene, LevelRefs& refs) {
+  game::Player* focus = refs.focus;
+  const UiSpot spot = ui::PickPrompt();
+  const Color prompt{1, 1, 1, 0.85f};
+  for (const KindScene& k : kKinds) {
+    InventoryManager* inv = refs.inventory;
+    const Operation pick = k.pick;
+    platform::Button* b = MakeButton(scene, k.pickPrompt, refs.canvas, spot, prompt, "Take",
+                                     [inv, pick] { (inv->*pick)(); });
+    b->gameObject()->SetActive(false);
+    focus->*k.pickField = b->gameObject();
+  }
+  for (const UsePrompt& u : kUsePrompts) {
+    platform::Button* b = MakeButton(scene, u.name, refs.canvas, spot, prompt, "Use");
+    b->gameObject()->SetActive(false);
+    focus->*u.field = b->gameObject();
+  }
+  for (const MarkerScene& m : kMarkers) {
+    GameObject* g = MakeImage(scene, m.name, refs.canvas, ui::CenterPoint(), m.color);
+    g->SetActive(m.field == &P::Point_Inactive);
+    focus->*m.field = g;
+  }
+  focus->name = MakeText(scene, "FocusName", refs.canvas, ui::FocusName(), "", 36);
+}
+
+GameObject* MakeChaser(Scene& scene, const char* name, Vec3 post, Color color, float hz) {
+  GameObject* g =
+      MakeBox(scene, name, post, {0.8f, 2.2f, 0.8f}, color, false, nullptr, {0, 1.1f, 0});
+  auto* voice = g->AddComponent<platform::AudioSource>();
+  voice->clip = Tone(std::string(name) + "_Voice", hz, hz * 0.8f, 1.5f, Wave::Square, 0.25f);
+  voice->loop = true;
+  voice->playOnAwake = true;
+  return g;
+}
+
+void BuildManager(Scene& scene, LevelRefs& refs) {
+  // The chasers' bodies; their behaviour is added by the chasers' builder.
+  refs.dozara = MakeChaser(scene, "Dozara", DozaraPost(), {0.55f, 0.1f, 0.6f}, 110);
+  refs.dozara->SetActive(false);
+  refs.vudi = MakeChaser(scene, "Vudi", VudiPost(), {0.1f, 0.5f, 0.45f}, 90);
+
+  GameObject* g = scene.CreateGameObject("Gmanager");
+  auto* gm = g->AddComponent<game::Gmanager>();
+  refs.gmanager = gm;
+  auto* clic = g->AddComponent<platform::AudioSource>();
+  clic->clip = Tone("clic", 1800, 1200, 0.05f, Wave::Square, 0.3f);
+  gm->clic = clic;
+  gm->CameraController = refs.cameraRig;
+  gm->Player = refs.player;
+  gm->_Dozara = refs.dozara;
+  gm->_Vudi = refs.vudi;
+
+  // The play screen's own texts and the pause button.
+  gm->Lifes_Text = MakeText(scene, "Lifes_Text", refs.canvas, ui::LifesText(), "x5", 48);
+  platform::Text* countdown = MakeText(scene, "Timer", refs.canvas, ui::TimerText(), "", 56);
+  refs.timer = countdown->gameObject()->AddComponent<game::Timer>();
+  countdown->gameObject()->SetActive(false);  // the manager shows it when the setting is on
+  gm->timer = refs.timer;
+  platform::Text* arrival =
+      MakeText(scene, "Dozara_UI_text", refs.canvas, ui::Announcement(), "Dozara is coming!", 64);
+  arrival->gameObject()->SetActive(false);
+  gm->Dozara_UI_text = arrival->gameObject();
+  MakeButton(scene, "PauseButton", refs.canvas, ui::PauseButton(), {1, 1, 1, 0.7f}, "II",
+             [gm] { gm->PauseGame(); });
+
+  // Panels, drawn above the play screen and every control.
+  const Color backdrop{0, 0, 0, 0.75f};
+  const Color button{0.9f, 0.8f, 0.3f};
+  refs.pausePanel = MakePanel(scene, "PausePanel", refs.panelCanvas, backdrop);
+  MakeText(scene, "PausePanel_Title", refs.pausePanel, ui::PanelButton(-1), "Paused", 72);
+  MakeButton(scene, "Resume", refs.pausePanel, ui::PanelButton(0), button, "Resume",
+             [gm] { gm->Resume(); });
+  MakeButton(scene, "MainMenu", refs.pausePanel, ui::PanelButton(1), button, "Main menu",
+             [gm] { gm->MainMenu(); });
+  refs.pausePanel->SetActive(false);
+  gm->PausePanel = refs.pausePanel;
+
+  refs.timeGameOverPanel = MakePanel(scene, "TimeGameOverPanel", refs.panelCanvas, backdrop);
+  MakeText(scene, "TimeGameOver_Title", refs.timeGameOverPanel, ui::PanelButton(-1), "Time is up!",
+           72);
+  MakeButton(scene, "TimeGameOver_MainMenu", refs.timeGameOverPanel, ui::PanelButton(1), button,
+             "Main menu", [gm] { gm->MainMenu(); });
+  refs.timeGameOverPanel->SetActive(false);
+  gm->TimeGameOverPanel = refs.timeGameOverPanel;
+
+  // Shown by the last catch.
+  refs.gameOverPanel = MakePanel(scene, "GameOverPanel", refs.panelCanvas, backdrop);
+  MakeText(scene, "GameOver_Title", refs.gameOverPanel, ui::PanelButton(-1), "Game over", 72);
+  MakeButton(scene, "GameOver_MainMenu", refs.gameOverPanel, ui::PanelButton(1), button,
+             "Main menu", [gm] { gm->GameOverMainMenu(); });
+  refs.gameOverPanel->SetActive(false);
+}
+
+}  // namespace
+
+LevelRefs BuildLevelBlockout(Scene& scene, bool firstPerson) {
+  LevelRefs refs;
+  refs.firstPerson = firstPerson;
+  BuildGeometry(scene, refs);
+  BuildPlayer(scene, refs);
+  refs.canvas = MakeCanvas(scene, "HudCanvas", 10);
+  refs.panelCanvas = MakeCanvas(scene, "PanelCanvas", 20);
+  BuildInventory(scene, refs);
+  BuildPrompts(scene, refs);
+  BuildManager(scene, refs);
+  return refs;
+}
+
+void BuildLevel(Scene& scene, bool firstPerson) {
+  LevelRefs refs = BuildLevelBlockout(scene, firstPerson);
+  (void)refs;  // the fixtures' and the chasers' builders extend the level from here
+}
+
+void RegisterLevel(platform::SceneManager& manager) {
+  manager.Register(kThirdPersonIndex, "Level_ThirdPerson", [](Scene& s) { BuildLevel(s, false); });
+  manager.Register(kFirstPersonIndex, "Level_FirstPerson", [](Scene& s) { BuildLevel(s, true); });
+}
+
+}  // namespace scenes::level

@@ -1,0 +1,158 @@
+#include "scenes/level/level_layout.h"
+
+namespace scenes::level {
+
+namespace {
+
+using game::ItemKind;
+using platform::Color;
+using platform::Vec2;
+using platform::Vec3;
+
+constexpr Color kFloor{0.22f, 0.2f, 0.25f};
+constexpr Color kWall{0.35f, 0.3f, 0.38f};
+constexpr Color kInner{0.42f, 0.28f, 0.3f};
+constexpr Color kGreen{0.1f, 0.7f, 0.2f};
+constexpr Color kRed{0.8f, 0.12f, 0.1f};
+constexpr Color kBlue{0.15f, 0.3f, 0.9f};
+constexpr Color kOrange{0.95f, 0.5f, 0.1f};
+constexpr Color kWhite{0.92f, 0.92f, 0.92f};
+constexpr Color kYellow{0.95f, 0.85f, 0.1f};
+constexpr Color kPurple{0.5f, 0.15f, 0.6f};
+constexpr Color kWood{0.55f, 0.35f, 0.18f};
+constexpr Color kMetal{0.6f, 0.62f, 0.66f};
+constexpr Color kBoard{0.1f, 0.1f, 0.12f};
+constexpr Color kGhost{0.55f, 0.35f, 0.18f, 0.35f};
+
+// A 40 x 40 yard: the hub in the south (the player starts there), a wall across at z = -4 with
+// the green, red and blue doorways, and three rooms beyond it: west, middle and east, joined by
+// the yellow (west) and orange (east) doorways. The exit is in the middle room's north wall.
+constexpr float kH = 4.0f;  // wall height
+constexpr float kT = 0.5f;  // wall thickness
+const BlockSpec kBlocks[] = {
+    {"Floor", {0, -0.5f, 0}, {40, 1, 40}, kFloor},
+    {"Wall_North", {0, kH / 2, 20 + kT / 2}, {40 + 2 * kT, kH, kT}, kWall},
+    {"Wall_South", {0, kH / 2, -20 - kT / 2}, {40 + 2 * kT, kH, kT}, kWall},
+    {"Wall_East", {20 + kT / 2, kH / 2, 0}, {kT, kH, 40}, kWall},
+    {"Wall_West", {-20 - kT / 2, kH / 2, 0}, {kT, kH, 40}, kWall},
+    // Across the yard at z = -4, doorways 2 wide at x = -13, 0 and 13.
+    {"Wall_Cross_1", {-17, kH / 2, -4}, {6, kH, kT}, kInner},
+    {"Wall_Cross_2", {-6.5f, kH / 2, -4}, {11, kH, kT}, kInner},
+    {"Wall_Cross_3", {6.5f, kH / 2, -4}, {11, kH, kT}, kInner},
+    {"Wall_Cross_4", {17, kH / 2, -4}, {6, kH, kT}, kInner},
+    // Between the rooms at x = -7 and x = 7, doorways 2 wide at z = 11.
+    {"Wall_West_Room_1", {-7, kH / 2, 3}, {kT, kH, 14}, kInner},
+    {"Wall_West_Room_2", {-7, kH / 2, 16}, {kT, kH, 8}, kInner},
+    {"Wall_East_Room_1", {7, kH / 2, 3}, {kT, kH, 14}, kInner},
+    {"Wall_East_Room_2", {7, kH / 2, 16}, {kT, kH, 8}, kInner},
+    // Props: a few stalls to break the sight lines of the hub.
+    {"Stall_1", {-10, 0.75f, -14}, {3, 1.5f, 2}, kWood},
+    {"Stall_2", {10, 0.75f, -9}, {3, 1.5f, 2}, kWood},
+    {"Exitdoor1", {0, 1.5f, 19.85f}, {2, 3, 0.2f}, kMetal},
+};
+
+const TargetSpec kTargets[] = {
+    // Doors fill their doorways; each padlock hangs on the hub-side face of its door.
+    {"GREEN_DOOR", {-13, 1.5f, -4}, {2, 3, 0.3f}, kGreen, false, false},
+    {"Green_Lock", {-12.4f, 1.2f, -4.3f}, {0.3f, 0.4f, 0.2f}, kGreen, false, true},
+    {"RED_DOOR", {0, 1.5f, -4}, {2, 3, 0.3f}, kRed, false, false},
+    {"Red_Lock", {0.6f, 1.2f, -4.3f}, {0.3f, 0.4f, 0.2f}, kRed, false, true},
+    {"BLUE_DOOR", {13, 1.5f, -4}, {2, 3, 0.3f}, kBlue, false, false},
+    {"Blue_Lock", {13.6f, 1.2f, -4.3f}, {0.3f, 0.4f, 0.2f}, kBlue, false, true},
+    {"ORANGE_DOOR", {7, 1.5f, 11}, {0.3f, 3, 2}, kOrange, false, false},
+    {"Orange_Lock", {6.7f, 1.2f, 11.6f}, {0.2f, 0.4f, 0.3f}, kOrange, false, true},
+    {"YELLOW_DOOR", {-7, 1.5f, 11}, {0.3f, 3, 2}, kYellow, false, false},
+    // Painted on the hub's west wall: it looks like a door and never opens.
+    {"PURPLE_DOOR", {-19.85f, 1.5f, -12}, {0.2f, 3, 2}, kPurple, false, false},
+    // The exit: padlock, two nailed planks, the code board and the escape screen board.
+    {"White_Lock", {0.6f, 1.5f, 19.55f}, {0.3f, 0.4f, 0.2f}, kWhite, false, true},
+    {"Hammer_Plank_Up", {0, 2.4f, 19.6f}, {2.4f, 0.3f, 0.1f}, kWood, false, false},
+    {"Hammer_Plank_Down", {0, 0.8f, 19.6f}, {2.4f, 0.3f, 0.1f}, kWood, false, false},
+    {"Code_Board", {-3, 1.5f, 19.9f}, {1, 1, 0.1f}, kBoard, false, false},
+    {"Escape_Board", {3, 1.5f, 19.9f}, {1.2f, 0.8f, 0.1f}, kBoard, false, false},
+    // The circus ride's board on the east room's far wall.
+    {"Circus_Board", {19.9f, 1.5f, 4}, {0.1f, 0.8f, 1.2f}, kBoard, false, false},
+    // Where the plank bridges the gap in the west room, and the water-gun and mallet games.
+    {"Plank_transparent", {-13.5f, 0.05f, 6}, {1, 0.1f, 3}, kGhost, true, false},
+    {"WaterGun_Stand_Detector", {16, 1, 14}, {0.8f, 0.8f, 0.8f}, kMetal, true, false},
+    {"Mallet_Receiver", {3, 0.5f, 8}, {0.8f, 1, 0.8f}, kRed, false, false},
+};
+
+constexpr Vec3 kKey{0.4f, 0.15f, 0.2f};
+const ItemSpec kItemSpecs[] = {
+    {ItemKind::GreenKey, {-6, 0, -12}, kKey, kGreen},
+    {ItemKind::RedKey, {-15, 0, 2}, kKey, kRed},
+    {ItemKind::BlueKey, {-3, 0, 4}, kKey, kBlue},
+    {ItemKind::OrangeKey, {15, 0, 0}, kKey, kOrange},
+    {ItemKind::Plank, {6, 0, -12}, {0.3f, 0.08f, 1.6f}, kWood},
+    {ItemKind::Wrench, {12, 0, -14}, {0.2f, 0.1f, 0.6f}, kMetal},
+    {ItemKind::WaterGun, {-4, 0, 14}, {0.25f, 0.35f, 0.5f}, kBlue},
+    {ItemKind::Code, {-16, 0, 16}, {0.3f, 0.05f, 0.4f}, kWhite},
+    {ItemKind::WhiteKey, {12, 0, 16}, kKey, kWhite},
+    {ItemKind::YellowKey, {4, 0, 16}, kKey, kYellow},
+    {ItemKind::Mallet, {-12, 0, 12}, {0.3f, 0.3f, 0.8f}, kWood},
+    {ItemKind::Hammer, {16, 0, 8}, {0.2f, 0.15f, 0.5f}, kMetal},
+};
+static_assert(std::size(kItemSpecs) == game::kItemKindCount);
+
+}  // namespace
+
+std::span<const BlockSpec> Blocks() {
+  return kBlocks;
+}
+std::span<const TargetSpec> Targets() {
+  return kTargets;
+}
+std::span<const ItemSpec> Items() {
+  return kItemSpecs;
+}
+PlayerStart Start() {
+  return {{0, 0, -16}, 0};
+}
+Vec3 DozaraPost() {
+  return {-15, 0, 15};
+}
+Vec3 VudiPost() {
+  return {15, 0, 15};
+}
+Vec3 TemplateShelf() {
+  return {0, -20, 0};
+}
+float InteractDistance(bool firstPerson) {
+  return firstPerson ? 4.0f : 8.0f;
+}
+
+namespace ui {
+UiSpot PickPrompt() {
+  return {{1, 0.5f}, {-260, 0}, {220, 220}};
+}
+UiSpot DropPrompt() {
+  return {{1, 0}, {-260, 420}, {180, 180}};
+}
+UiSpot InventoryIcon() {
+  return {{0, 1}, {120, -120}, {140, 140}};
+}
+UiSpot CenterPoint() {
+  return {{0.5f, 0.5f}, {0, 0}, {24, 24}};
+}
+UiSpot FocusName() {
+  return {{0.5f, 0.5f}, {0, -70}, {500, 60}};
+}
+UiSpot PauseButton() {
+  return {{1, 1}, {-90, -90}, {120, 120}};
+}
+UiSpot LifesText() {
+  return {{0, 1}, {320, -80}, {200, 80}};
+}
+UiSpot TimerText() {
+  return {{0.5f, 1}, {0, -70}, {300, 90}};
+}
+UiSpot Announcement() {
+  return {{0.5f, 0.5f}, {0, 220}, {1000, 120}};
+}
+UiSpot PanelButton(int row) {
+  return {{0.5f, 0.5f}, {0, 60.0f - 180.0f * float(row)}, {520, 140}};
+}
+}  // namespace ui
+
+}  // namespace scenes::level

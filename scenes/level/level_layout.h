@@ -1,0 +1,79 @@
+#pragma once
+// The carnival block-out as data: every box of the level, where each item starts, where the
+// fixtures stand and where the on-screen controls sit. Moving a wall or an item is an edit here,
+// never in the builder. Positions are world units (y up); an item's position is the point it
+// rests on (its pivot is at its base, like a dropped copy standing at the avatar's feet).
+#include <span>
+
+#include "game/state/item_catalogue.h"
+#include "platform/math.h"
+
+namespace scenes::level {
+
+// A plain box of the block-out (floor, walls, props): solid, drawn in one colour.
+struct BlockSpec {
+  const char* name;
+  platform::Vec3 center;
+  platform::Vec3 size;
+  platform::Color color;
+};
+
+// A named thing the focus ray recognises: a door, a lock, a board, a stand.
+struct TargetSpec {
+  const char* name;
+  platform::Vec3 center;
+  platform::Vec3 size;
+  platform::Color color;
+  bool trigger;      // walk-through (a detector, the ghost of the plank)
+  bool hangingLock;  // carries a kinematic rigid body until the padlock is opened
+};
+
+struct ItemSpec {
+  game::ItemKind kind;
+  platform::Vec3 restsAt;
+  platform::Vec3 size;
+  platform::Color color;
+};
+
+// A screen element: anchored at a point of the screen (0..1), offset and sized in reference
+// pixels of a 1920 x 1080 layout.
+struct UiSpot {
+  platform::Vec2 anchor;
+  platform::Vec2 offset;
+  platform::Vec2 size;
+};
+
+struct PlayerStart {
+  platform::Vec3 position;
+  float yaw;  // degrees around y; 0 faces +z
+};
+
+std::span<const BlockSpec> Blocks();
+std::span<const TargetSpec> Targets();
+std::span<const ItemSpec> Items();
+PlayerStart Start();
+
+// Where the chasers wait before they come into play.
+platform::Vec3 DozaraPost();
+platform::Vec3 VudiPost();
+// Templates live out of sight; they are inactive anyway.
+platform::Vec3 TemplateShelf();
+
+// How far the focus ray reaches from the camera: the third-person camera stands behind the
+// avatar, so it needs the longer reach.
+float InteractDistance(bool firstPerson);
+
+namespace ui {
+UiSpot PickPrompt();  // every pick, place and open prompt shares it: one shows at a time
+UiSpot DropPrompt();  // the carried item's drop
+UiSpot InventoryIcon();
+UiSpot CenterPoint();
+UiSpot FocusName();
+UiSpot PauseButton();
+UiSpot LifesText();
+UiSpot TimerText();
+UiSpot Announcement();        // the first chaser's arrival
+UiSpot PanelButton(int row);  // buttons of the pause and game-over panels, top row 0
+}  // namespace ui
+
+}  // namespace scenes::level

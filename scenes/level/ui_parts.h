@@ -1,0 +1,32 @@
+#pragma once
+// The widgets of the level's screens, placed by the layout's UI spots.
+#include <functional>
+#include <string>
+
+#include "platform/game_object.h"
+#include "platform/math.h"
+#include "platform/ui.h"
+#include "scenes/level/level_layout.h"
+
+namespace platform {
+class Scene;
+}
+
+namespace scenes::level {
+
+platform::GameObject* MakeCanvas(platform::Scene& scene, const std::string& name, int sortingOrder);
+// A full-screen backdrop that takes every press, so nothing under an open panel reacts.
+platform::GameObject* MakePanel(platform::Scene& scene, const std::string& name,
+                                platform::GameObject* canvas, platform::Color color);
+platform::GameObject* MakeImage(platform::Scene& scene, const std::string& name,
+                                platform::GameObject* parent, UiSpot spot, platform::Color color,
+                                bool takesPresses = false);
+platform::Text* MakeText(platform::Scene& scene, const std::string& name,
+                         platform::GameObject* parent, UiSpot spot, const std::string& text,
+                         int fontSize = 40);
+// A button with a label; `onClick` may be empty (bound later by whoever owns the action).
+platform::Button* MakeButton(platform::Scene& scene, const std::string& name,
+                             platform::GameObject* parent, UiSpot spot, platform::Color color,
+                             const std::string& label, std::function<void()> onClick = {});
+
+}  // namespace scenes::level
