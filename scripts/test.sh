@@ -14,19 +14,24 @@ if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
   export DISPLAY=:97
 fi
 
-status=0
-for preset in release asan; do
+run_suite() {
+  local preset=$1
   echo "=== $preset build"
-  cmake --preset "$preset" -DCARNIVAL_WERROR=ON >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
+  cmake --preset "$preset" -DCARNIVAL_WERROR=ON >/dev/null || return 1
+  cmake --build --preset "$preset" -j "$jobs" || return 1
   echo "=== $preset tests"
-  ctest --preset "$preset" -j "$jobs" || status=1
+  ctest --preset "$preset" -j "$jobs" || return 1
+}
+
+status=0
+run_suite release || status=1
+
+# Figures only, not a pass/fail gate; printed before the sanitizer run so the suite's own
+# summary stays the last thing said.
+echo "=== benchmarks"
+for b in build/release/bench/bench_*; do
+  [ -x "$b" ] && "$b" --benchmark_min_time=0.05 2>&1 | grep -vE '^\*\*\*|^$' || true
 done
 
-if [ "$status" -eq 0 ]; then
-  echo "=== benchmarks (figures only, not a pass/fail gate)"
-  for b in build/release/bench/bench_*; do
-    [ -x "$b" ] && "$b" --benchmark_min_time=0.05 2>&1 | grep -vE '^\*\*\*|^$' || true
-  done
-fi
+run_suite asan || status=1
 exit "$status"
