@@ -4,15 +4,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "app/runner/runner.h"
+#include "engine/prefs/prefs_path.h"
 
 namespace {
 
 struct Options {
   int frames = 300;
-  std::string prefs;
+  std::optional<std::string> prefs;
 };
 
 Options Parse(int argc, char** argv) {
@@ -41,9 +43,13 @@ Options Parse(int argc, char** argv) {
 int main(int argc, char** argv) {
   Options options = Parse(argc, argv);
   app::Runner::Options ro;
-  ro.prefsPath = options.prefs;
+  ro.prefsPath =
+      engine::prefs::ResolvePrefsPath(options.prefs, engine::prefs::ProcessEnvironment());
   app::Runner runner(ro);
+  // What the store said while opening came before the sink existed.
+  for (const std::string& line : runner.log().Lines()) std::printf("[log] %s\n", line.c_str());
   runner.log().SetSink([](const std::string& line) { std::printf("[log] %s\n", line.c_str()); });
+  std::printf("Preferences: %s\n", ro.prefsPath.c_str());
 
   auto indices = runner.engine().scenes().RegisteredIndices();
   std::printf("Carnival Escape (headless): %zu scene(s) in the build\n", indices.size());

@@ -27,8 +27,9 @@ void BM_UpdateThousandComponents(benchmark::State& state) {
     scene.RunUpdate();
     benchmark::ClobberMemory();
   }
-  state.counters["ns_per_component"] = benchmark::Counter(
-      double(state.iterations()) * kCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_component"] =
+      benchmark::Counter(double(state.iterations()) * kCount,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_UpdateThousandComponents);
 

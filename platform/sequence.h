@@ -9,8 +9,10 @@
 // A started sequence runs at once up to its first wait, then resumes in the coroutine phase of
 // a later frame. It ends when it returns, or when its component's object is deactivated or
 // destroyed, or its scene unloads; its frame is then freed without resuming it.
+#include <concepts>
 #include <coroutine>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace platform {
@@ -33,6 +35,9 @@ class Sequence {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { throw; }
+    // Lets a sequence co_await anything with IsDone() (a web request, say) directly.
+    template <class A>
+    auto await_transform(A&& awaited);
   };
   using Handle = std::coroutine_handle<promise_type>;
 
@@ -112,15 +117,22 @@ struct WaitUntil {
   void await_resume() const noexcept {}
 };
 
-// Anything with IsDone() (a web request, say) can be awaited directly.
+// Anything with IsDone() (a web request, say) can be awaited directly; it is polled once per
+// frame and must outlive the wait.
 template <class T>
 concept Pollable = requires(const T& t) {
   { t.IsDone() } -> std::convertible_to<bool>;
 };
 
-template <Pollable T>
-WaitUntil operator co_await(T& pending) {
-  return WaitUntil([&pending] { return pending.IsDone(); });
+template <class A>
+auto Sequence::promise_type::await_transform(A&& awaited) {
+  using T = std::remove_cvref_t<A>;
+  if constexpr (Pollable<T>) {
+    const T* p = &awaited;
+    return WaitUntil([p] { return p->IsDone(); });
+  } else {
+    return T(std::forward<A>(awaited));
+  }
 }
 
 }  // namespace platform

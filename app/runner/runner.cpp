@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "engine/headless/headless_services.h"
+#include "engine/nav/nav_scene_world.h"
+#include "engine/prefs/sqlite_prefs.h"
 #include "scenes/registry.h"
 
 namespace app {
@@ -13,7 +15,19 @@ using platform::Vec2;
 Runner::Runner() : Runner(Options{}) {}
 
 Runner::Runner(Options options) : options_(std::move(options)) {
-  prefs_ = std::make_unique<engine::headless::MemoryPrefStore>();
+  if (options_.prefsPath.empty()) {
+    prefs_ = std::make_unique<engine::headless::MemoryPrefStore>();
+  } else {
+    // The store may complain while it opens, before the engine (and its log) exists; those
+    // lines are kept and handed to the log once it does.
+    prefs_ = std::make_unique<engine::prefs::SqlitePrefStore>(options_.prefsPath,
+                                                              [this](const std::string& line) {
+                                                                if (engine_)
+                                                                  engine_->log().Write(line);
+                                                                else
+                                                                  earlyLog_.push_back(line);
+                                                              });
+  }
   platform::Services services;
   services.prefs = prefs_.get();
   services.adverts = &adverts_;
@@ -21,8 +35,12 @@ Runner::Runner(Options options) : options_(std::move(options)) {
   services.system = &system_;
   services.audio = &audio_;
   platform::Backends backends;
+  if (options_.navigation)
+    backends.nav = [](platform::Scene& scene) { return engine::nav::MakeNavWorld(scene); };
   engine_ = std::make_unique<platform::Engine>(services, std::move(backends));
   engine_->random().Seed(options_.seed);
+  for (auto& line : earlyLog_) engine_->log().Write(line);
+  earlyLog_.clear();
   if (options_.registerScenes) scenes::RegisterAll(engine_->scenes());
 }
 

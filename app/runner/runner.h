@@ -5,6 +5,7 @@
 // and read the log, the store and what the services were asked.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/headless/headless_services.h"
 #include "platform/engine.h"
@@ -62,6 +63,7 @@ class Runner {
   engine::headless::HeadlessSystem system_;
   engine::headless::HeadlessAudio audio_;
   std::unique_ptr<platform::PrefStore> prefs_;
+  std::vector<std::string> earlyLog_;
   std::unique_ptr<platform::Engine> engine_;
 };
 

@@ -85,3 +85,53 @@ TEST_F(Fixture, DestroyingTheObjectEndsItsSequences) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Pending {
+  bool done = false;
+  bool IsDone() const { return done; }
+};
+
+class Awaiter : public platform::Behaviour<Awaiter> {
+ public:
+  Pending* pending = nullptr;
+  bool resumed = false;
+  void Start() override { StartCoroutine(Run()); }
+  Sequence Run() {
+    co_await *pending;
+    resumed = true;
+  }
+};
+
+TEST(Sequences, AnythingWithIsDoneCanBeAwaitedAndResumesOnTheFrameAfterItCompletes) {
+  app::Runner r(Bare());
+  Pending pending;
+  Awaiter* a = nullptr;
+  r.engine().scenes().Register(1, "fixture", [&](Scene& s) {
+    a = s.CreateGameObject("a")->AddComponent<Awaiter>();
+    a->pending = &pending;
+  });
+  r.Boot(1);
+  r.Frames(10);
+  EXPECT_FALSE(a->resumed);
+  pending.done = true;
+  r.Frames(1);
+  EXPECT_TRUE(a->resumed);
+}
+
+TEST(Sequences, UnloadingTheSceneEndsItsSequencesWithoutResumingThem) {
+  app::Runner r(Bare());
+  Stepper* stepper = nullptr;
+  r.engine().scenes().Register(1, "first", [&](Scene& s) {
+    stepper = s.CreateGameObject("stepper")->AddComponent<Stepper>();
+  });
+  r.engine().scenes().Register(2, "second", [](Scene&) {});
+  r.Boot(1);
+  EXPECT_EQ(r.scene().runningSequences(), 1);
+  r.engine().scenes().LoadScene(2);
+  r.Seconds(3.0f);
+  EXPECT_EQ(r.scene().runningSequences(), 0);
+}
+
+}  // namespace

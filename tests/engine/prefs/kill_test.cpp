@@ -1,0 +1,168 @@
+// Durability against a real kill: a writer process saves in a loop and is killed with SIGKILL at
+// random moments; every time, the store must open cleanly and hold at least the last save that
+// the writer saw return.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ostream>
+#include <random>
+#include <string>
+
+#include "engine/prefs/sqlite_prefs.h"
+#include "prefs_fixture.h"
+
+#ifndef PREFS_WRITER_PATH
+#error "PREFS_WRITER_PATH must name the prefs_writer program"
+#endif
+
+namespace engine::prefs::testing {
+namespace {
+
+// The writer's stdout, read as "saved N" lines.
+class WriterOutput {
+ public:
+  explicit WriterOutput(int fd) : fd_(fd) {}
+  ~WriterOutput() { ::close(fd_); }
+  WriterOutput(const WriterOutput&) = delete;
+  WriterOutput& operator=(const WriterOutput&) = delete;
+
+  // Reads what is there (blocking for some); false at end of output.
+  bool ReadSome() {
+    char chunk[4096];
+    ssize_t n;
+    do {
+      n = ::read(fd_, chunk, sizeof chunk);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) return false;
+    pending_.append(chunk, static_cast<size_t>(n));
+    size_t end;
+    while ((end = pending_.find('\n')) != std::string::npos) {
+      const std::string line = pending_.substr(0, end);
+      pending_.erase(0, end + 1);
+      if (line.rfind("saved ", 0) == 0) {
+        last_saved_ = std::stoi(line.substr(6));
+        ++saves_;
+      } else {
+        ADD_FAILURE() << "unexpected writer output: " << line;
+      }
+    }
+    return true;
+  }
+  int saves() const { return saves_; }
+  int last_saved() const { return last_saved_; }
+
+ private:
+  int fd_;
+  std::string pending_;
+  int saves_ = 0;
+  int last_saved_ = 0;
+};
+
+struct Writer {
+  pid_t pid;
+  int out;
+};
+
+Writer StartWriter(const std::string& db, const char* journal) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) ADD_FAILURE() << "pipe2 failed";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(fds[1], STDOUT_FILENO);
+    ::execl(PREFS_WRITER_PATH, "prefs_writer", db.c_str(), journal, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  return {pid, fds[0]};
+}
+
+// Starts the writer, lets it report `wait_saves` saves, waits `extra_us` more and kills it.
+// Returns the last save the writer reported.
+int RunAndKill(const std::string& db, const char* journal, int wait_saves, int extra_us) {
+  const Writer writer = StartWriter(db, journal);
+  WriterOutput out(writer.out);
+  while (out.saves() < wait_saves && out.ReadSome()) {
+  }
+  ::usleep(static_cast<useconds_t>(extra_us));
+  ::kill(writer.pid, SIGKILL);
+  // Whatever it printed before dying counts as reported.
+  while (out.ReadSome()) {
+  }
+  int status = 0;
+  ::waitpid(writer.pid, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+      << "the writer ended on its own (status " << status << ") - see its stderr";
+  return out.last_saved();
+}
+
+// Opens the store the way the game would and checks it is clean and whole. Returns its counter.
+int CheckStore(const TempFolder& folder, const std::string& db, int reported) {
+  LogLines log;
+  SqlitePrefStore store(db, log.Sink());
+  EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+  EXPECT_TRUE(folder.NamesStartingWith("prefs.db.corrupt-").empty());
+  const int counter = store.GetInt("counter");
+  EXPECT_GE(counter, reported);
+  // One Save writes all three keys, so they never disagree.
+  EXPECT_EQ(store.GetFloat("half"), static_cast<float>(counter) * 0.5f);
+  EXPECT_EQ(store.GetFloat("negated"), counter ? -static_cast<float>(counter) : 0.0f);
+  return counter;
+}
+
+struct KillCase {
+  const char* journal;
+  int rounds;
+};
+
+void PrintTo(const KillCase& c, std::ostream* os) {
+  *os << c.journal;
+}
+
+class KilledWriter : public ::testing::TestWithParam<KillCase> {};
+
+TEST_P(KilledWriter, EverySaveThatReturnedSurvivesSigkillAtARandomMoment) {
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> saves(0, 4), micros(0, 4000);
+  TempFolder folder;
+  const std::string db = folder.File("prefs.db");
+
+  int last_counter = 0;
+  for (int round = 0; round < GetParam().rounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const int reported = RunAndKill(db, GetParam().journal, saves(random), micros(random));
+    const int counter = CheckStore(folder, db, reported);
+    // Each writer starts from the stored counter, so it never goes back.
+    EXPECT_GE(counter, last_counter);
+    last_counter = counter;
+    if (HasFailure()) break;
+  }
+  EXPECT_GT(last_counter, 0);
+}
+
+TEST_P(KilledWriter, AStoreKilledWhileBeingCreatedOpensCleanly) {
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> micros(0, 5000);
+  for (int round = 0; round < GetParam().rounds / 4; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    TempFolder folder;
+    const std::string db = folder.File("new/prefs.db");
+    const int reported = RunAndKill(db, GetParam().journal, 0, micros(random));
+    CheckStore(folder, db, reported);
+    if (HasFailure()) break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Prefs, KilledWriter,
+                         ::testing::Values(KillCase{"wal", 40}, KillCase{"delete", 20}),
+                         [](const auto& test) { return std::string(test.param.journal); });
+
+}  // namespace
+}  // namespace engine::prefs::testing
