@@ -12,6 +12,7 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "scenes/level/blockout.h"
+#include "scenes/level/level_chasers.h"
 #include "scenes/level/level_layout.h"
 #include "scenes/level/level_sounds.h"
 #include "scenes/level/player_rig.h"
@@ -366,7 +367,8 @@ LevelRefs BuildLevelBlockout(Scene& scene, bool firstPerson) {
 
 void BuildLevel(Scene& scene, bool firstPerson) {
   LevelRefs refs = BuildLevelBlockout(scene, firstPerson);
-  (void)refs;  // the fixtures' and the chasers' builders extend the level from here
+  // The fixtures' and the chasers' builders extend the level from here.
+  BuildChasers(scene, refs);
 }
 
 void RegisterLevel(platform::SceneManager& manager) {
