@@ -24,8 +24,26 @@ inline constexpr LayerMask kDefaultRaycastLayers = ~(1u << kIgnoreRaycastLayer);
 
 enum class ColliderShape { Box, Sphere, Capsule, Mesh };
 
+// Bumped whenever a collider or a body comes into being (new or copied) or a subtree moves to
+// another scene. Worlds look for new components only when it changed, so that a frame in which
+// only transforms moved does not have to search every component of the scene.
+class PhysicsPopulation {
+ public:
+  static unsigned long long Version() { return version_; }
+  static void Note() { ++version_; }
+
+ private:
+  static inline unsigned long long version_ = 0;
+};
+
 class Collider : public Component {
  public:
+  Collider() { PhysicsPopulation::Note(); }
+  Collider(const Collider& other)
+      : Component(other), isTrigger_(other.isTrigger_), center_(other.center_) {
+    PhysicsPopulation::Note();
+  }
+
   virtual ColliderShape shape() const = 0;
 
   bool isTrigger() const { return isTrigger_; }
@@ -43,7 +61,7 @@ class Collider : public Component {
 
   // Bumped on every change the world must mirror; the backend compares it.
   unsigned long long version() const { return version_; }
-  // Backend's private bookkeeping for this collider.
+  // Backend's private bookkeeping for this collider; a copy starts without any.
   void* backendData = nullptr;
 
  protected:
@@ -129,6 +147,18 @@ struct RigidbodyConstraints {
 
 class Rigidbody : public Behaviour<Rigidbody> {
  public:
+  Rigidbody() { PhysicsPopulation::Note(); }
+  Rigidbody(const Rigidbody& other)
+      : Behaviour(other),
+        mass_(other.mass_),
+        isKinematic_(other.isKinematic_),
+        useGravity_(other.useGravity_),
+        constraints_(other.constraints_),
+        velocity_(other.velocity_),
+        angularVelocity_(other.angularVelocity_) {
+    PhysicsPopulation::Note();
+  }
+
   float mass() const { return mass_; }
   void SetMass(float m) {
     mass_ = m;
@@ -156,15 +186,20 @@ class Rigidbody : public Behaviour<Rigidbody> {
   void SetVelocity(Vec3 v) {
     velocity_ = v;
     ++velocityVersion_;
+    ++globalVersion_;
   }
   Vec3 angularVelocity() const { return angularVelocity_; }
   void SetAngularVelocity(Vec3 w) {
     angularVelocity_ = w;
     ++velocityVersion_;
+    ++globalVersion_;
   }
 
   unsigned long long version() const { return version_; }
   unsigned long long velocityVersion() const { return velocityVersion_; }
+  // Bumped by every change of any body (mode, velocity, a new body): with it, Transform::Epoch()
+  // and Collider::GlobalVersion() unchanged, a world has nothing to mirror.
+  static unsigned long long GlobalVersion() { return globalVersion_; }
   void* backendData = nullptr;
   // Backend side: mirrors the simulated state without counting as a request from the game.
   void WriteBackVelocity(Vec3 v, Vec3 w) {
@@ -176,7 +211,10 @@ class Rigidbody : public Behaviour<Rigidbody> {
   void OnEnabledChanged() override { Changed(); }
 
  private:
-  void Changed() { ++version_; }
+  void Changed() {
+    ++version_;
+    ++globalVersion_;
+  }
   float mass_ = 1.0f;
   bool isKinematic_ = false;
   bool useGravity_ = true;
@@ -185,6 +223,7 @@ class Rigidbody : public Behaviour<Rigidbody> {
   Vec3 angularVelocity_;
   unsigned long long version_ = 0;
   unsigned long long velocityVersion_ = 0;
+  static inline unsigned long long globalVersion_ = 0;
 };
 
 struct RaycastHit {
@@ -208,7 +247,8 @@ class PhysicsWorld {
   // One fixed step: read kinematic and static poses, simulate, write dynamic poses back, then
   // send trigger stay and leave events.
   virtual void Step(float dt) = 0;
-  // A component of this scene is about to be freed; drop whatever mirrors it.
+  // A component of this scene is about to be freed, or to leave for another scene with its
+  // object; drop whatever mirrors it (and its trigger contacts, without events).
   virtual void Forget(Component* /*component*/) {}
 };
 

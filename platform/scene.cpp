@@ -341,6 +341,7 @@ void Scene::MoveRootTo(GameObject* root, Scene& target) {
     owned->scene_ = &target;
     for (auto& c : owned->components_) {
       Component* raw = c.get();
+      if (physics_) physics_->Forget(raw);
       components_.erase(std::remove(components_.begin(), components_.end(), raw),
                         components_.end());
       bool wasPending =
@@ -360,6 +361,8 @@ void Scene::MoveRootTo(GameObject* root, Scene& target) {
     target.objects_.push_back(std::move(owned));
   }
   target.live_ = true;
+  // The target's world picks the newcomers up when it next looks for components.
+  PhysicsPopulation::Note();
   // The surviving scene is always live: what moves there wakes now if it has not yet.
   for (GameObject* g : subtree)
     if (g->activeInHierarchy_) target.Awaken(g);

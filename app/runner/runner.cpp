@@ -5,6 +5,7 @@
 
 #include "engine/headless/headless_services.h"
 #include "engine/nav/nav_scene_world.h"
+#include "engine/physics/bullet_world.h"
 #include "engine/prefs/sqlite_prefs.h"
 #include "scenes/registry.h"
 
@@ -35,6 +36,7 @@ Runner::Runner(Options options) : options_(std::move(options)) {
   services.system = &system_;
   services.audio = &audio_;
   platform::Backends backends;
+  if (options_.physics) backends.physics = engine::physics::MakeBulletWorld;
   if (options_.navigation)
     backends.nav = [](platform::Scene& scene) { return engine::nav::MakeNavWorld(scene); };
   engine_ = std::make_unique<platform::Engine>(services, std::move(backends));

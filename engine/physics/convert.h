@@ -1,0 +1,43 @@
+#pragma once
+// Between the game's maths and Bullet's. Both rotate vectors the same way (q v q*), so a
+// quaternion crosses over component by component; the left-handed convention of the game does
+// not matter to the simulation.
+#include <LinearMath/btQuaternion.h>
+#include <LinearMath/btTransform.h>
+#include <LinearMath/btVector3.h>
+
+#include "platform/math.h"
+#include "platform/transform.h"
+
+namespace engine::physics {
+
+inline btVector3 ToBt(platform::Vec3 v) {
+  return {v.x, v.y, v.z};
+}
+inline btQuaternion ToBt(platform::Quat q) {
+  return {q.x, q.y, q.z, q.w};
+}
+inline platform::Vec3 FromBt(const btVector3& v) {
+  return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
+}
+inline platform::Quat FromBt(const btQuaternion& q) {
+  return {static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()),
+          static_cast<float>(q.w())};
+}
+
+struct WorldPose {
+  platform::Vec3 position;
+  platform::Quat rotation;
+  platform::Vec3 scale = platform::Vec3::One();
+  btTransform Rigid() const { return btTransform(ToBt(rotation), ToBt(position)); }
+};
+
+// The world pose composed root first in one pass: the transform's own accessors walk the parent
+// chain again for each of position, rotation and scale.
+WorldPose PoseOf(const platform::Transform& t);
+
+inline bool Same(const btTransform& a, const btTransform& b) {
+  return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
+}
+
+}  // namespace engine::physics

@@ -1,0 +1,396 @@
+// Bringing the Bullet world in line with the scene's colliders and bodies.
+#include <algorithm>
+
+#include "engine/physics/world_state.h"
+#include "platform/game_object.h"
+
+namespace engine::physics {
+
+using platform::Collider;
+using platform::Rigidbody;
+
+namespace {
+
+constexpr float kGravity = -9.81f;
+// Angular drag the editors give a new body, so a rolling padlock settles.
+constexpr float kAngularDamping = 0.05f;
+
+constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
+constexpr int kDynamicGroup = btBroadphaseProxy::DefaultFilter;
+constexpr int kKinematicGroup = btBroadphaseProxy::KinematicFilter;
+constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
+// Triggers find what is inside them by asking (contactTest); they never pair in the broadphase.
+constexpr int kSolidMask = btBroadphaseProxy::AllFilter & ~btBroadphaseProxy::SensorTrigger;
+
+}  // namespace
+
+BulletState::BulletState(platform::Scene& s) : scene(s) {
+  world.setGravity(btVector3(0, kGravity, 0));
+  // Static colliders only get a new bounding box when they move, which the mirroring does.
+  world.setForceUpdateAllAabbs(false);
+}
+
+BulletState::~BulletState() {
+  for (auto& b : bodies) RemoveBody(*b);
+  for (auto& c : colliders)
+    if (c->object) world.removeCollisionObject(c->object.get());
+}
+
+void BulletState::SyncIfChanged() {
+  if (platform::PhysicsPopulation::Version() != seenPopulation) {
+    Sync(true);
+  } else if (Collider::GlobalVersion() != seenColliders ||
+             Rigidbody::GlobalVersion() != seenBodies ||
+             platform::Transform::Epoch() != seenEpoch) {
+    Sync(false);
+  }
+}
+
+ColliderRecord& BulletState::RecordFor(Collider* c) {
+  auto it = colliderIndex.find(c);
+  if (it != colliderIndex.end()) return *it->second;
+  colliders.push_back(std::make_unique<ColliderRecord>());
+  ColliderRecord* rec = colliders.back().get();
+  rec->collider = c;
+  colliderIndex[c] = rec;
+  return *rec;
+}
+
+BodyRecord& BulletState::RecordFor(Rigidbody* rb) {
+  auto it = bodyIndex.find(rb);
+  if (it != bodyIndex.end()) return *it->second;
+  bodies.push_back(std::make_unique<BodyRecord>());
+  BodyRecord* rec = bodies.back().get();
+  rec->rigidbody = rb;
+  bodyIndex[rb] = rec;
+  return *rec;
+}
+
+void BulletState::Gather() {
+  for (const auto& object : scene.objects()) {
+    for (const auto& c : object->components()) {
+      if (auto* col = dynamic_cast<Collider*>(c.get()))
+        RecordFor(col).seen = generation;
+      else if (auto* rb = dynamic_cast<Rigidbody*>(c.get()))
+        RecordFor(rb).seen = generation;
+    }
+  }
+  // Forget() normally drops what leaves; this keeps a stale record from ever lingering.
+  std::vector<Collider*> goneColliders;
+  for (auto& c : colliders)
+    if (c->seen != generation) goneColliders.push_back(c->collider);
+  for (Collider* c : goneColliders) DropCollider(c);
+  std::vector<Rigidbody*> goneBodies;
+  for (auto& b : bodies)
+    if (b->seen != generation) goneBodies.push_back(b->rigidbody);
+  for (Rigidbody* rb : goneBodies) DropBody(rb);
+}
+
+void BulletState::Sync(bool gather) {
+  ++generation;
+  if (gather) Gather();
+  riders = 0;
+
+  for (auto& b : bodies) {
+    const platform::GameObject* go = b->rigidbody->gameObject();
+    b->live = b->rigidbody->enabled() && go->activeInHierarchy();
+    if (b->live) b->pose = PoseOf(*go->transform()).Rigid();
+    b->nextParts.clear();
+  }
+  for (auto& c : colliders) MirrorCollider(*c);
+  for (auto& b : bodies) MirrorBody(*b);
+
+  if (wakeAll) {
+    for (auto& b : bodies)
+      if (b->inWorld && !b->kinematic) b->body->activate(true);
+    wakeAll = false;
+  }
+  retiredShapes.clear();
+  retiredCompounds.clear();
+
+  seenPopulation = platform::PhysicsPopulation::Version();
+  seenColliders = Collider::GlobalVersion();
+  seenBodies = Rigidbody::GlobalVersion();
+  seenEpoch = platform::Transform::Epoch();
+}
+
+BodyRecord* BulletState::LiveBodyAbove(const platform::GameObject* object) {
+  // A switched-off body is as good as absent: its colliders join the next body up, or stand.
+  for (const platform::Transform* t = object->transform(); t; t = t->parent()) {
+    for (const auto& c : t->gameObject()->components()) {
+      auto* rb = dynamic_cast<Rigidbody*>(c.get());
+      if (!rb) continue;
+      auto it = bodyIndex.find(rb);
+      if (it != bodyIndex.end() && it->second->live) return it->second;
+    }
+  }
+  return nullptr;
+}
+
+void BulletState::Leave(ColliderRecord& rec) {
+  switch (rec.mode) {
+    case ColliderRecord::Mode::Out:
+      break;
+    case ColliderRecord::Mode::Static:
+      wakeAll = true;  // something may have rested on it
+      [[fallthrough]];
+    case ColliderRecord::Mode::Trigger:
+      world.removeCollisionObject(rec.object.get());
+      rec.object.reset();
+      break;
+    case ColliderRecord::Mode::Part:
+      if (rec.owner) rec.owner->partsDirty = true;
+      break;
+  }
+  rec.mode = ColliderRecord::Mode::Out;
+}
+
+void BulletState::MirrorCollider(ColliderRecord& rec) {
+  Collider& col = *rec.collider;
+  const platform::GameObject* go = col.gameObject();
+  BodyRecord* previousOwner = rec.owner;
+  if (!col.enabled() || !go->activeInHierarchy()) {
+    Leave(rec);
+    rec.owner = nullptr;
+    return;
+  }
+  WorldPose wp = PoseOf(*go->transform());
+  BodyRecord* owner = LiveBodyAbove(go);
+  const bool part = owner && !col.isTrigger();
+
+  if (!rec.built || rec.builtVersion != col.version() || rec.builtScale != wp.scale ||
+      rec.builtConvex != part) {
+    Leave(rec);
+    if (rec.shape.shape) retiredShapes.push_back(std::move(rec.shape));
+    rec.shape = BuildShape(col, wp.scale, part);
+    if (rec.shape.shape) {
+      rec.shape.shape->setUserPointer(&rec);
+      rec.shape.shape->setUserIndex(kColliderObject);
+    }
+    rec.built = true;
+    rec.builtVersion = col.version();
+    rec.builtScale = wp.scale;
+    rec.builtConvex = part;
+  }
+  if (!rec.shape.shape) {
+    Leave(rec);
+    rec.owner = nullptr;
+    return;
+  }
+
+  btTransform pose(ToBt(wp.rotation),
+                   ToBt(wp.position + wp.rotation * platform::Scale(wp.scale, col.center())));
+  if (part) {
+    btTransform local = owner->pose.inverse() * pose;
+    if (rec.mode != ColliderRecord::Mode::Part || previousOwner != owner) {
+      Leave(rec);
+      rec.mode = ColliderRecord::Mode::Part;
+      owner->partsDirty = true;
+    } else if (!Same(local, rec.pose)) {
+      owner->posesDirty = true;
+    }
+    rec.owner = owner;
+    rec.pose = local;
+    owner->nextParts.push_back(&rec);
+    return;
+  }
+
+  const auto want = col.isTrigger() ? ColliderRecord::Mode::Trigger : ColliderRecord::Mode::Static;
+  if (rec.mode != want) Leave(rec);
+  rec.owner = owner;
+  if (owner && !owner->rigidbody->isKinematic()) ++riders;
+  if (rec.mode != want) {
+    rec.object = std::make_unique<btCollisionObject>();
+    rec.object->setCollisionShape(rec.shape.shape.get());
+    rec.object->setUserPointer(&rec);
+    rec.object->setUserIndex(kColliderObject);
+    rec.object->setWorldTransform(pose);
+    if (want == ColliderRecord::Mode::Trigger) {
+      rec.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                    btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      world.addCollisionObject(rec.object.get(), kTriggerGroup, 0);
+    } else {
+      rec.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+      world.addCollisionObject(rec.object.get(), kStaticGroup,
+                               kSolidMask & ~btBroadphaseProxy::StaticFilter);
+      wakeAll = true;
+    }
+    rec.mode = want;
+    rec.pose = pose;
+  } else if (!Same(pose, rec.pose)) {
+    rec.pose = pose;
+    rec.object->setWorldTransform(pose);
+    world.updateSingleAabb(rec.object.get());
+    if (want == ColliderRecord::Mode::Static) wakeAll = true;
+  }
+}
+
+void BulletState::RemoveBody(BodyRecord& rec) {
+  if (!rec.inWorld) return;
+  world.removeRigidBody(rec.body.get());
+  rec.inWorld = false;
+}
+
+void BulletState::RebuildCompound(BodyRecord& rec) {
+  RemoveBody(rec);
+  if (rec.shape) retiredCompounds.push_back(std::move(rec.shape));
+  if (rec.nextParts.empty()) {
+    rec.shape = std::make_unique<btEmptyShape>();
+  } else {
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(rec.nextParts.size()));
+    for (ColliderRecord* p : rec.nextParts) compound->addChildShape(p->pose, p->shape.shape.get());
+    rec.shape = std::move(compound);
+  }
+  if (!rec.body) {
+    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, rec.shape.get());
+    info.m_angularDamping = kAngularDamping;
+    rec.body = std::make_unique<btRigidBody>(info);
+    rec.body->setUserPointer(&rec);
+    rec.body->setUserIndex(kBodyObject);
+  } else {
+    rec.body->setCollisionShape(rec.shape.get());
+  }
+  rec.parts = rec.nextParts;
+  rec.partsDirty = false;
+}
+
+void BulletState::ApplyMode(BodyRecord& rec) {
+  RemoveBody(rec);
+  const Rigidbody& rb = *rec.rigidbody;
+  btRigidBody& body = *rec.body;
+  const bool kinematic = rb.isKinematic();
+  const btScalar mass = kinematic ? 0 : std::max(rb.mass(), 1e-3f);
+  btVector3 inertia(0, 0, 0);
+  if (!kinematic) {
+    if (rec.parts.empty())
+      inertia = btVector3(1, 1, 1) * mass * btScalar(0.1);
+    else
+      rec.shape->calculateLocalInertia(mass, inertia);
+  }
+  body.setMassProps(mass, inertia);
+  // A zero mass marks a body static; a kinematic one must stay among the moving bodies, or
+  // Bullet never works out the velocity with which it pushes.
+  int flags = body.getCollisionFlags() &
+              ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+  if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  body.setCollisionFlags(flags);
+  int bodyFlags = body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
+  if (!rb.useGravity()) bodyFlags |= BT_DISABLE_WORLD_GRAVITY;
+  body.setFlags(bodyFlags);
+  body.setGravity(btVector3(0, 0, 0));  // adding it to the world gives it the world's, if it may
+  auto locks = rb.constraints();
+  body.setAngularFactor(btVector3(locks.freezeRotationX ? 0 : 1, locks.freezeRotationY ? 0 : 1,
+                                  locks.freezeRotationZ ? 0 : 1));
+  if (kinematic) {
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    body.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    // A body let go (a padlock unhooked) must start simulating now, not sleep where it hung.
+    body.forceActivationState(ACTIVE_TAG);
+    body.setDeactivationTime(0);
+  }
+  body.updateInertiaTensor();
+  rec.kinematic = kinematic;
+  rec.applied = true;
+  rec.appliedVersion = rb.version();
+}
+
+void BulletState::MirrorBody(BodyRecord& rec) {
+  if (!rec.live) {
+    RemoveBody(rec);
+    return;
+  }
+  if (const platform::Transform* up = rec.rigidbody->transform()->parent()) {
+    BodyRecord* above = LiveBodyAbove(up->gameObject());
+    if (above && !above->rigidbody->isKinematic()) ++riders;
+  }
+  bool modeDirty = !rec.applied || rec.appliedVersion != rec.rigidbody->version();
+  if (rec.nextParts != rec.parts) rec.partsDirty = true;
+  if (rec.partsDirty || !rec.body) {
+    RebuildCompound(rec);
+    modeDirty = true;  // inertia follows the shape
+  }
+  if (modeDirty) ApplyMode(rec);
+  if (rec.posesDirty && !rec.parts.empty()) {
+    // Parts moved within the body (an animated limb): same compound, new child poses.
+    auto* compound = static_cast<btCompoundShape*>(rec.shape.get());
+    for (int i = 0; i < static_cast<int>(rec.parts.size()); ++i)
+      compound->updateChildTransform(i, rec.parts[static_cast<size_t>(i)]->pose, false);
+    compound->recalculateLocalAabb();
+    if (rec.inWorld) world.updateSingleAabb(rec.body.get());
+  }
+  rec.posesDirty = false;
+
+  btRigidBody& body = *rec.body;
+  const bool adding = !rec.inWorld;
+  if (adding || !rec.hasMirror || !Same(rec.pose, rec.mirrored)) {
+    // The game moved it (or it is new): Bullet takes the transform's word for it.
+    body.setWorldTransform(rec.pose);
+    if (!rec.kinematic || adding || !rec.hasMirror) body.setInterpolationWorldTransform(rec.pose);
+    rec.mirrored = rec.pose;
+    rec.written = rec.pose;
+    rec.hasMirror = true;
+    if (!rec.kinematic) body.activate(true);
+    if (!adding) world.updateSingleAabb(&body);
+  }
+  if (adding) {
+    const int group = rec.kinematic ? kKinematicGroup : kDynamicGroup;
+    int mask =
+        rec.kinematic
+            ? kSolidMask & ~(btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter)
+            : kSolidMask;
+    if (rec.parts.empty()) mask = 0;  // a body without colliders only falls
+    world.addRigidBody(&body, group, mask);
+    rec.inWorld = true;
+    if (!rec.kinematic) body.activate(true);
+  }
+
+  const Rigidbody& rb = *rec.rigidbody;
+  if (rec.appliedVelocity != rb.velocityVersion()) {
+    rec.appliedVelocity = rb.velocityVersion();
+    if (!rec.kinematic) {
+      body.setLinearVelocity(ToBt(rb.velocity()));
+      body.setAngularVelocity(ToBt(rb.angularVelocity()));
+      body.activate(true);
+    }
+  }
+}
+
+void BulletState::DropCollider(Collider* c) {
+  auto it = colliderIndex.find(c);
+  if (it == colliderIndex.end()) return;
+  ColliderRecord* rec = it->second;
+  Leave(*rec);
+  // A body whose compound holds this shape leaves the world until its next rebuild.
+  for (auto& b : bodies) {
+    if (std::find(b->parts.begin(), b->parts.end(), rec) == b->parts.end()) continue;
+    RemoveBody(*b);
+    b->parts.erase(std::remove(b->parts.begin(), b->parts.end(), rec), b->parts.end());
+    b->partsDirty = true;
+  }
+  colliderIndex.erase(it);
+  colliders.erase(
+      std::find_if(colliders.begin(), colliders.end(),
+                   [&](const std::unique_ptr<ColliderRecord>& r) { return r.get() == rec; }));
+  seenEpoch = ~0ull;  // bodies taken out come back on the next look
+}
+
+void BulletState::DropBody(Rigidbody* rb) {
+  auto it = bodyIndex.find(rb);
+  if (it == bodyIndex.end()) return;
+  BodyRecord* rec = it->second;
+  RemoveBody(*rec);
+  for (auto& c : colliders) {
+    if (c->owner != rec) continue;
+    // Its parts stand alone (or join another body) on the next look.
+    Leave(*c);
+    c->owner = nullptr;
+  }
+  bodyIndex.erase(it);
+  bodies.erase(std::find_if(bodies.begin(), bodies.end(),
+                            [&](const std::unique_ptr<BodyRecord>& r) { return r.get() == rec; }));
+  seenEpoch = ~0ull;
+}
+
+}  // namespace engine::physics

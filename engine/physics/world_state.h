@@ -1,0 +1,139 @@
+#pragma once
+// What the Bullet world keeps about the scene: one record per collider and per body, and the
+// Bullet objects that mirror them. Private to engine/physics.
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/bullet_world.h"
+#include "engine/physics/convert.h"
+#include "engine/physics/shapes.h"
+#include "platform/physics.h"
+#include "platform/scene.h"
+
+namespace engine::physics {
+
+// btCollisionObject::getUserIndex() tells what its user pointer is.
+enum ObjectKind : int { kNoRecord = -1, kColliderObject = 1, kBodyObject = 2 };
+
+struct BodyRecord;
+
+struct ColliderRecord {
+  platform::Collider* collider = nullptr;
+  unsigned seen = 0;
+
+  // What the shape was built from.
+  bool built = false;
+  unsigned long long builtVersion = 0;
+  platform::Vec3 builtScale;
+  bool builtConvex = false;
+  BuiltShape shape;
+
+  // Out: not in the simulation. Static and Trigger: an object of its own. Part: a child of its
+  // body's compound shape.
+  enum class Mode { Out, Static, Trigger, Part } mode = Mode::Out;
+  std::unique_ptr<btCollisionObject> object;
+  // The nearest live body on this object or above: the compound it belongs to (Part), or the
+  // body a trigger rides on.
+  BodyRecord* owner = nullptr;
+  // World pose (Static, Trigger) or pose in the body's frame (Part).
+  btTransform pose = btTransform::getIdentity();
+};
+
+struct BodyRecord {
+  platform::Rigidbody* rigidbody = nullptr;
+  unsigned seen = 0;
+  bool live = false;  // enabled and its object active
+
+  std::unique_ptr<btCollisionShape> shape;  // a compound of the parts, or empty
+  std::unique_ptr<btRigidBody> body;
+  std::vector<ColliderRecord*> parts;
+  std::vector<ColliderRecord*> nextParts;  // gathered while mirroring
+  bool partsDirty = true;                  // the set of parts changed: a new compound
+  bool posesDirty = false;                 // only where they sit in the body changed
+  bool inWorld = false;
+
+  bool applied = false;
+  unsigned long long appliedVersion = 0;
+  unsigned long long appliedVelocity = 0;
+  bool kinematic = false;
+
+  btTransform pose = btTransform::getIdentity();      // the transform's pose, this mirroring
+  btTransform mirrored = btTransform::getIdentity();  // the pose Bullet and the transform agree on
+  bool hasMirror = false;
+  btTransform written = btTransform::getIdentity();  // Bullet's pose last written to the transform
+};
+
+struct TriggerContact {
+  platform::Collider* trigger;
+  platform::GameObject* other;
+  bool operator<(const TriggerContact& o) const {
+    return std::pair(trigger, other) < std::pair(o.trigger, o.other);
+  }
+  bool operator==(const TriggerContact& o) const = default;
+};
+
+struct BulletState {
+  explicit BulletState(platform::Scene& s);
+  ~BulletState();
+
+  // Mirrors the scene when a counter says something changed since the last look.
+  void SyncIfChanged();
+  void Sync(bool gather);
+  void Gather();
+  ColliderRecord& RecordFor(platform::Collider* c);
+  BodyRecord& RecordFor(platform::Rigidbody* rb);
+  BodyRecord* LiveBodyAbove(const platform::GameObject* object);
+  void MirrorCollider(ColliderRecord& rec);
+  void MirrorBody(BodyRecord& rec);
+  void Leave(ColliderRecord& rec);
+  void RemoveBody(BodyRecord& rec);
+  void RebuildCompound(BodyRecord& rec);
+  void ApplyMode(BodyRecord& rec);
+  void DropCollider(platform::Collider* c);
+  void DropBody(platform::Rigidbody* rb);
+
+  // After a step: dynamic poses and velocities back to the game. True when a transform moved.
+  bool WriteBack();
+  void SendTriggerEvents();
+
+  // Resolves what a cast or a contact touched: a standalone collider, or one part of a body.
+  static ColliderRecord* Resolve(const btCollisionObject* object, const btCollisionShape* shape,
+                                 int childIndex);
+
+  platform::Scene& scene;
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+
+  std::vector<std::unique_ptr<ColliderRecord>> colliders;  // in the order they were found
+  std::vector<std::unique_ptr<BodyRecord>> bodies;
+  std::unordered_map<const platform::Collider*, ColliderRecord*> colliderIndex;
+  std::unordered_map<const platform::Rigidbody*, BodyRecord*> bodyIndex;
+
+  // Shapes that a compound may still point to until the mirroring is over.
+  std::vector<BuiltShape> retiredShapes;
+  std::vector<std::unique_ptr<btCollisionShape>> retiredCompounds;
+
+  unsigned generation = 0;
+  unsigned long long seenPopulation = ~0ull;
+  unsigned long long seenColliders = ~0ull;
+  unsigned long long seenBodies = ~0ull;
+  unsigned long long seenEpoch = ~0ull;
+  bool wakeAll = false;
+  int riders = 0;  // triggers carried by a dynamic body: they need a new pose after a step
+
+  std::vector<TriggerContact> contacts;  // inside a trigger after the last step, in event order
+};
+
+struct BulletWorld::Impl : BulletState {
+  using BulletState::BulletState;
+};
+
+}  // namespace engine::physics
