@@ -13,6 +13,7 @@
 #include "platform/scene.h"
 #include "scenes/level/blockout.h"
 #include "scenes/level/level_chasers.h"
+#include "scenes/level/level_fixtures.h"
 #include "scenes/level/level_layout.h"
 #include "scenes/level/level_sounds.h"
 #include "scenes/level/player_rig.h"
@@ -367,7 +368,7 @@ LevelRefs BuildLevelBlockout(Scene& scene, bool firstPerson) {
 
 void BuildLevel(Scene& scene, bool firstPerson) {
   LevelRefs refs = BuildLevelBlockout(scene, firstPerson);
-  // The fixtures' and the chasers' builders extend the level from here.
+  BuildLevelFixtures(scene, refs);
   BuildChasers(scene, refs);
 }
 

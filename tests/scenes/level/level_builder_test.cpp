@@ -79,7 +79,10 @@ TEST_P(LevelBuild, HoldsEveryKindsItemTemplateIconDropPromptAndHandWired) {
     auto o = inv.ObjectsOf(game::kItems[i].kind);
     GameObject& item = s.Get(k.prefix);
     EXPECT_EQ(item.tag, k.tag);
-    EXPECT_TRUE(item.activeInHierarchy());
+    // The code note and the hammer are rewards: they come out with the water gun and the mallet.
+    const bool reward = game::kItems[i].kind == game::ItemKind::Code ||
+                        game::kItems[i].kind == game::ItemKind::Hammer;
+    EXPECT_EQ(item.activeInHierarchy(), !reward);
     EXPECT_NE(item.GetComponent<platform::Collider>(), nullptr);
 
     ASSERT_NE(o.templ, nullptr);
