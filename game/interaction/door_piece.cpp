@@ -1,5 +1,6 @@
 #include "game/interaction/door_piece.h"
 
+#include "platform/nav.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 
@@ -8,7 +9,9 @@ namespace game {
 namespace {
 
 // Pieces without an obstacle are fine: not every piece stands on the walkable ground.
-void ObstacleOff(platform::GameObject& /*piece*/) {}
+void ObstacleOff(platform::GameObject& piece) {
+  if (auto* obstacle = piece.GetComponent<platform::NavMeshObstacle>()) obstacle->SetEnabled(false);
+}
 
 }  // namespace
 
