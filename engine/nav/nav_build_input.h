@@ -16,7 +16,7 @@ struct NavBuildSettings {
   float cellHeight = 0.2f;
   // Cells per tile side. Larger tiles mean fewer tiles to load, smaller ones mean an obstacle
   // rebuilds less area when it comes or goes.
-  int tileSize = 48;
+  int tileSize = 64;
   int maxObstacles = 256;
 };
 

@@ -98,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
     Damages, DamagedBakeTest,
     ::testing::Values(
         Damage{"Empty", [](std::vector<char>& b) { b.clear(); }},
-        Damage{"HeaderOnlyHalf", [](std::vector<char>& b) { b.resize(20); }},
-        Damage{"CutShort", [](std::vector<char>& b) { b.resize(b.size() - 100); }},
+        Damage{"HeaderOnlyHalf", [](std::vector<char>& b) { b.erase(b.begin() + 20, b.end()); }},
+        Damage{"CutShort", [](std::vector<char>& b) { b.erase(b.end() - 100, b.end()); }},
         Damage{"TrailingJunk", [](std::vector<char>& b) { b.insert(b.end(), 64, 'x'); }},
         Damage{"FlippedPayloadByte", [](std::vector<char>& b) { b[b.size() / 2] ^= 0x5a; }},
         Damage{"FlippedLastByte", [](std::vector<char>& b) { b.back() ^= 0x01; }},
