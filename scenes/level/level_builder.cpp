@@ -12,6 +12,7 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "scenes/level/blockout.h"
+#include "scenes/level/level_chasers.h"
 #include "scenes/level/level_fixtures.h"
 #include "scenes/level/level_layout.h"
 #include "scenes/level/level_sounds.h"
@@ -368,6 +369,7 @@ LevelRefs BuildLevelBlockout(Scene& scene, bool firstPerson) {
 void BuildLevel(Scene& scene, bool firstPerson) {
   LevelRefs refs = BuildLevelBlockout(scene, firstPerson);
   BuildLevelFixtures(scene, refs);
+  BuildChasers(scene, refs);
 }
 
 void RegisterLevel(platform::SceneManager& manager) {

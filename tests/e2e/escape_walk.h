@@ -8,6 +8,8 @@
 
 #include "app/runner/runner.h"
 #include "engine/headless/headless_services.h"
+#include "game/chasers/dozara.h"
+#include "game/chasers/vudi.h"
 #include "game/interaction/inventory_manager.h"
 #include "kit/camera_controller.h"
 #include "platform/physics.h"
@@ -58,8 +60,16 @@ class Walker {
     return g.transform()->TransformPoint(box ? box->center() : Vec3{});
   }
 
+  // The walk is about the prompts, not about running: the chasers' rule is switched off so
+  // that one passing by does not end the walk (their catch has its own tests).
+  void CalmChasers() {
+    runner.scene().ForEachComponent<game::Dozara>([](game::Dozara& c) { c.SetEnabled(false); });
+    runner.scene().ForEachComponent<game::Vudi>([](game::Vudi& c) { c.SetEnabled(false); });
+  }
+
   // Stands at `feet` and turns the camera rig so that the view's centre runs through `at`.
   void Face(Vec3 feet, Vec3 at) {
+    CalmChasers();
     GameObject& player = runner.Get("Player");
     if (auto* body = player.GetComponent<platform::Rigidbody>()) body->SetVelocity({});
     player.transform()->SetPosition(feet);
