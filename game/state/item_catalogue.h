@@ -41,24 +41,24 @@ inline constexpr std::array<ItemInfo, kItemKindCount> kItems{{
      "Opened_Red_Lock"},
     {ItemKind::BlueKey, "bluekey", "Blue Key", "blue_key_x", "blue_key_y", "blue_key_z",
      "Opened_Blue_Lock"},
-    {ItemKind::OrangeKey, "orangekey", "Orange Key", "orange_key_x", "orange_key_y",
-     "orange_key_z", "Opened_Orange_Lock"},
+    {ItemKind::OrangeKey, "orangekey", "Orange Key", "orange_key_x", "orange_key_y", "orange_key_z",
+     "Opened_Orange_Lock"},
     {ItemKind::Plank, "Plank", "Plank", "plank_key_x", "plank_key_y", "plank_key_z",
      "Placed_Plank"},
-    {ItemKind::Wrench, "Wrench", "Wrench", "wrench_key_x", "wrench_key_y", "wrench_key_z",
-     nullptr},
+    {ItemKind::Wrench, "Wrench", "Wrench", "wrench_key_x", "wrench_key_y", "wrench_key_z", nullptr},
     {ItemKind::WaterGun, "WaterGun", "Water Gun", "watergun_x", "watergun_y", "watergun_z",
      "WaterGunPlaced"},
-    {ItemKind::Code, "DoorCode", "Keycode", "code_key_x", "code_key_y", "code_key_z",
-     "CodePlaced"},
+    {ItemKind::Code, "DoorCode", "Keycode", "code_key_x", "code_key_y", "code_key_z", "CodePlaced"},
     {ItemKind::WhiteKey, "whitekey", "White Key", "white_key_x", "white_key_y", "white_key_z",
      "Opened_White_Lock"},
-    {ItemKind::YellowKey, "yellowkey", "Yellow Key", "yellow_key_x", "yellow_key_y",
-     "yellow_key_z", "Opened_Yellow_Door"},
+    {ItemKind::YellowKey, "yellowkey", "Yellow Key", "yellow_key_x", "yellow_key_y", "yellow_key_z",
+     "Opened_Yellow_Door"},
     {ItemKind::Mallet, "mallet", "Mallet", "mallet_x", "mallet_y", "mallet_z", "Placed_Mallet"},
     {ItemKind::Hammer, "Hammer", "Hammer", "hammer_x", "hammer_y", "hammer_z", nullptr},
 }};
 
-inline constexpr const ItemInfo& Info(ItemKind k) { return kItems[static_cast<int>(k)]; }
+inline constexpr const ItemInfo& Info(ItemKind k) {
+  return kItems[static_cast<int>(k)];
+}
 
 }  // namespace game
