@@ -56,7 +56,7 @@ const PropSpec kProps[] = {
     {"Mallet_Tower", {3, 2, 8.6f}, {0.4f, 4, 0.2f}, kWood, false, true},
     {"Placed_Mallet", {3, 1.05f, 8}, {0.3f, 0.3f, 0.8f}, kWood, false, false},
     // Where the reward hammer will lie; it looks the part but cannot be taken.
-    {"FakeHammer", {16, 0.075f, 8}, {0.2f, 0.15f, 0.5f}, kMetal, false, true},
+    {"FakeHammer", {-3, 0.075f, 13}, {0.2f, 0.15f, 0.5f}, kMetal, false, true},
     {"Mallet_Light1", {2.7f, 3.8f, 8.5f}, {0.2f, 0.2f, 0.1f}, kLamp, false, true},
     {"Mallet_Light2", {3.3f, 3.8f, 8.5f}, {0.2f, 0.2f, 0.1f}, kLamp, false, true},
 };

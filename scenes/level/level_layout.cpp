@@ -87,25 +87,26 @@ const TargetSpec kTargets[] = {
     {"Mallet_Receiver", {3, 0.5f, 8}, {0.8f, 1, 0.8f}, kRed, false, false},
 };
 
-// What each room holds is what the next door or fixture asks for. Hub: the green key and the
-// plank. West room: the red key, the plank's spot and the mallet. Middle room: the blue key, the
-// water gun, the wrench and the striker. East room: the orange key, the circus board, the
-// water-gun stand and the hammer the striker hands out. Exit hall: the yellow key and the exit
-// wall. Closet: the white key, and the code note once the water gun is on its stand.
+// What each room holds is what the next door or fixture asks for, laid out for a player who
+// carries one thing at a time. Hub: the green key. West room: the plank and its spot, the red
+// key and the mallet. Middle room: the striker and the blue key. East room: the orange key, the
+// water gun and its stand, the wrench and the circus board. Exit hall: the exit wall, the
+// hammer the striker hands out and the yellow key. Closet: the white key, and the code note once
+// the water gun is on its stand.
 constexpr Vec3 kKey{0.4f, 0.15f, 0.2f};
 const ItemSpec kItemSpecs[] = {
-    {ItemKind::GreenKey, {-6, 0, -12}, kKey, kGreen},
+    {ItemKind::GreenKey, {-4, 0, -16}, kKey, kGreen},
     {ItemKind::RedKey, {-15, 0, 2}, kKey, kRed},
-    {ItemKind::BlueKey, {-3, 0, 4}, kKey, kBlue},
+    {ItemKind::BlueKey, {0, 0, 3}, kKey, kBlue},
     {ItemKind::OrangeKey, {15, 0, 0}, kKey, kOrange},
-    {ItemKind::Plank, {6, 0, -12}, {0.3f, 0.08f, 1.6f}, kWood},
-    {ItemKind::Wrench, {4, 0, -1}, {0.2f, 0.1f, 0.6f}, kMetal},
-    {ItemKind::WaterGun, {-4, 0, -1}, {0.25f, 0.35f, 0.5f}, kBlue},
+    {ItemKind::Plank, {-17, 0, 0}, {0.3f, 0.08f, 1.6f}, kWood},
+    {ItemKind::Wrench, {16, 0, 1}, {0.2f, 0.1f, 0.6f}, kMetal},
+    {ItemKind::WaterGun, {12, 0, 8}, {0.25f, 0.35f, 0.5f}, kBlue},
     {ItemKind::Code, {-16, 0, 17}, {0.3f, 0.05f, 0.4f}, kWhite},
     {ItemKind::WhiteKey, {-12, 0, 17}, kKey, kWhite},
     {ItemKind::YellowKey, {4, 0, 16}, kKey, kYellow},
     {ItemKind::Mallet, {-11, 0, 11}, {0.3f, 0.3f, 0.8f}, kWood},
-    {ItemKind::Hammer, {16, 0, 8}, {0.2f, 0.15f, 0.5f}, kMetal},
+    {ItemKind::Hammer, {-3, 0, 13}, {0.2f, 0.15f, 0.5f}, kMetal},
 };
 static_assert(std::size(kItemSpecs) == game::kItemKindCount);
 

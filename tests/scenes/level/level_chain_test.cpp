@@ -22,8 +22,10 @@ struct Gate {
 };
 // In the order the player meets them; what lies behind a door lies behind every later one too.
 const Gate kChain[] = {
-    {"GREEN_DOOR", {"RedKey", "Mallet"}},   {"RED_DOOR", {"BlueKey", "WaterGun", "Wrench"}},
-    {"BLUE_DOOR", {"OrangeKey", "Hammer"}}, {"ORANGE_DOOR", {"YellowKey"}},
+    {"GREEN_DOOR", {"Plank", "RedKey", "Mallet"}},
+    {"RED_DOOR", {"BlueKey"}},
+    {"BLUE_DOOR", {"OrangeKey", "WaterGun", "Wrench"}},
+    {"ORANGE_DOOR", {"YellowKey", "Hammer"}},
     {"YELLOW_DOOR", {"WhiteKey", "Code"}},
 };
 
