@@ -174,6 +174,10 @@ TEST_P(EscapeOnFoot, APlayerWalksTheWholeEscapeWithTheStickTheLookAreaAndTheProm
   }
   ASSERT_TRUE(Play(kLast));
   EXPECT_TRUE(Active("WinCanvas"));
+  EXPECT_TRUE(Active("WinCamera"));
+  EXPECT_FALSE(Active("Exitdoor1"));
+  // The white padlock ended it, so the player is gone from the scene as well.
+  EXPECT_FALSE(Active("Player"));
   EXPECT_FALSE(Active("Dozara"));
   EXPECT_FALSE(Active("Vudi"));
   EXPECT_EQ(static_cast<engine::headless::MemoryPrefStore&>(runner.prefs()).size(), 0u)
