@@ -27,24 +27,24 @@ constexpr Color kLamp{0.9f, 0.9f, 0.6f};
 const PieceSpec kPieces[] = {
     {"GREEN_DOOR", {"GreenDoor_Lintel", {-13, 3.5f, -4}, {2.4f, 1, 0.35f}, kGreen, true, true}},
     {"GREEN_DOOR", {"GreenDoor_Bar", {-13, 1.6f, -3.8f}, {2.2f, 0.2f, 0.1f}, kGreen, true, true}},
-    {"RED_DOOR", {"RedDoor_Lintel", {0, 3.5f, -4}, {2.4f, 1, 0.35f}, kRed, true, true}},
-    {"BLUE_DOOR", {"BlueDoor_Lintel", {13, 3.5f, -4}, {2.4f, 1, 0.35f}, kBlue, true, true}},
-    {"ORANGE_DOOR", {"OrangeDoor_Lintel", {7, 3.5f, 11}, {0.35f, 1, 2.4f}, kOrange, true, true}},
-    // The yellow door's own lock, on the middle room's face where the yellow key is found.
+    {"RED_DOOR", {"RedDoor_Lintel", {-7, 3.5f, 2}, {0.35f, 1, 2.4f}, kRed, true, true}},
+    {"BLUE_DOOR", {"BlueDoor_Lintel", {7, 3.5f, 2}, {0.35f, 1, 2.4f}, kBlue, true, true}},
+    {"ORANGE_DOOR", {"OrangeDoor_Lintel", {7, 3.5f, 14}, {0.35f, 1, 2.4f}, kOrange, true, true}},
+    // The yellow door's own lock, on the exit hall's face where the yellow key is found.
     {"YELLOW_DOOR",
-     {"YellowLock", {-6.75f, 1.2f, 11.6f}, {0.2f, 0.4f, 0.3f}, kYellow, false, true}},
+     {"YellowLock", {-6.75f, 1.2f, 17.6f}, {0.2f, 0.4f, 0.3f}, kYellow, false, true}},
 };
 
 const TwinLockSpec kTwins[] = {
     {"Green_Lock", {-13.6f, 1.2f, -4.3f}},
-    {"Red_Lock", {-0.6f, 1.2f, -4.3f}},
-    {"Blue_Lock", {12.4f, 1.2f, -4.3f}},
+    {"Red_Lock", {-7.3f, 1.2f, 1.4f}},
+    {"Blue_Lock", {6.7f, 1.2f, 1.4f}},
 };
 
 // The finished looks stand hidden until their fixture is used; none of them blocks the walk or
 // the focus ray.
 const PropSpec kProps[] = {
-    {"Wall_Yellow_Lintel", {-7, 3.5f, 11}, {0.35f, 1, 2.4f}, kWall, true, true},
+    {"Wall_Yellow_Lintel", {-7, 3.5f, 17}, {0.35f, 1, 2.4f}, kWall, true, true},
     {"Plank_Placed", {-13.5f, 0.05f, 6}, {1, 0.1f, 3}, kWood, false, false},
     {"Circus_Board_Screen", {19.97f, 1.5f, 4}, {0.03f, 0.7f, 1.1f}, kBroken, false, true},
     {"Escape_Board_Screen", {3, 1.5f, 19.97f}, {1.1f, 0.7f, 0.03f}, kBroken, false, true},
@@ -52,11 +52,11 @@ const PropSpec kProps[] = {
     {"Placed_WaterGun", {16, 1.45f, 14}, {0.25f, 0.35f, 0.5f}, kBlue, false, false},
     {"WaterSplach", {16, 1.8f, 15}, {0.6f, 0.6f, 0.1f}, kWater, false, false},
     // The code note waits in a glass case until the water gun has been put on its stand.
-    {"Door_Code_ShowOff", {-16, 0.3f, 16}, {0.6f, 0.6f, 0.6f}, kGlass, false, true},
+    {"Door_Code_ShowOff", {-16, 0.3f, 17}, {0.6f, 0.6f, 0.6f}, kGlass, false, true},
     {"Mallet_Tower", {3, 2, 8.6f}, {0.4f, 4, 0.2f}, kWood, false, true},
     {"Placed_Mallet", {3, 1.05f, 8}, {0.3f, 0.3f, 0.8f}, kWood, false, false},
     // Where the reward hammer will lie; it looks the part but cannot be taken.
-    {"FakeHammer", {16, 0.075f, 8}, {0.2f, 0.15f, 0.5f}, kMetal, false, true},
+    {"FakeHammer", {-3, 0.075f, 13}, {0.2f, 0.15f, 0.5f}, kMetal, false, true},
     {"Mallet_Light1", {2.7f, 3.8f, 8.5f}, {0.2f, 0.2f, 0.1f}, kLamp, false, true},
     {"Mallet_Light2", {3.3f, 3.8f, 8.5f}, {0.2f, 0.2f, 0.1f}, kLamp, false, true},
 };

@@ -24,9 +24,11 @@ constexpr Color kMetal{0.6f, 0.62f, 0.66f};
 constexpr Color kBoard{0.1f, 0.1f, 0.12f};
 constexpr Color kGhost{0.55f, 0.35f, 0.18f, 0.35f};
 
-// A 40 x 40 yard: the hub in the south (the player starts there), a wall across at z = -4 with
-// the green, red and blue doorways, and three rooms beyond it: west, middle and east, joined by
-// the yellow (west) and orange (east) doorways. The exit is in the middle room's north wall.
+// A 40 x 40 yard walked as one chain of rooms, each door the only way into the next: the hub in
+// the south (the player starts there) -> green door -> west room -> red door -> middle room ->
+// blue door -> east room -> orange door -> exit hall (north of the middle room, the exit in its
+// north wall) -> yellow door -> the closet in the north-west corner. Every wall runs into the
+// walls it meets, so a closed door leaves no gap beside it.
 constexpr float kH = 4.0f;  // wall height
 constexpr float kT = 0.5f;  // wall thickness
 const BlockSpec kBlocks[] = {
@@ -35,16 +37,23 @@ const BlockSpec kBlocks[] = {
     {"Wall_South", {0, kH / 2, -20 - kT / 2}, {40 + 2 * kT, kH, kT}, kWall},
     {"Wall_East", {20 + kT / 2, kH / 2, 0}, {kT, kH, 40}, kWall},
     {"Wall_West", {-20 - kT / 2, kH / 2, 0}, {kT, kH, 40}, kWall},
-    // Across the yard at z = -4, doorways 2 wide at x = -13, 0 and 13.
+    // Across the yard at z = -4, with the green doorway (2 wide) at x = -13 its only way north.
     {"Wall_Cross_1", {-17, kH / 2, -4}, {6, kH, kT}, kInner},
-    {"Wall_Cross_2", {-6.5f, kH / 2, -4}, {11, kH, kT}, kInner},
-    {"Wall_Cross_3", {6.5f, kH / 2, -4}, {11, kH, kT}, kInner},
-    {"Wall_Cross_4", {17, kH / 2, -4}, {6, kH, kT}, kInner},
-    // Between the rooms at x = -7 and x = 7, doorways 2 wide at z = 11.
-    {"Wall_West_Room_1", {-7, kH / 2, 3}, {kT, kH, 14}, kInner},
-    {"Wall_West_Room_2", {-7, kH / 2, 16}, {kT, kH, 8}, kInner},
-    {"Wall_East_Room_1", {7, kH / 2, 3}, {kT, kH, 14}, kInner},
-    {"Wall_East_Room_2", {7, kH / 2, 16}, {kT, kH, 8}, kInner},
+    {"Wall_Cross_2", {4, kH / 2, -4}, {32, kH, kT}, kInner},
+    // West room | middle room and exit hall, at x = -7: the red doorway at z = 2 (west room to
+    // middle room) and the yellow one at z = 17 (exit hall to the closet).
+    {"Wall_West_Room_1", {-7, kH / 2, -1.5f}, {kT, kH, 5}, kInner},
+    {"Wall_West_Room_2", {-7, kH / 2, 9.5f}, {kT, kH, 13}, kInner},
+    {"Wall_West_Room_3", {-7, kH / 2, 19}, {kT, kH, 2}, kInner},
+    // Middle room and exit hall | east room, at x = 7: the blue doorway at z = 2 (middle room to
+    // east room) and the orange one at z = 14 (east room to exit hall).
+    {"Wall_East_Room_1", {7, kH / 2, -1.5f}, {kT, kH, 5}, kInner},
+    {"Wall_East_Room_2", {7, kH / 2, 8}, {kT, kH, 10}, kInner},
+    {"Wall_East_Room_3", {7, kH / 2, 17.5f}, {kT, kH, 5}, kInner},
+    // The middle room's north wall, shut: the exit hall is reached round by the east room.
+    {"Wall_Exit_Hall", {0, kH / 2, 10}, {14, kH, kT}, kInner},
+    // The closet's south wall, shut: the closet opens only onto the exit hall.
+    {"Wall_Closet", {-13.5f, kH / 2, 14}, {13, kH, kT}, kInner},
     // Props: a few stalls to break the sight lines of the hub.
     {"Stall_1", {-10, 0.75f, -14}, {3, 1.5f, 2}, kWood},
     {"Stall_2", {10, 0.75f, -9}, {3, 1.5f, 2}, kWood},
@@ -52,16 +61,16 @@ const BlockSpec kBlocks[] = {
 };
 
 const TargetSpec kTargets[] = {
-    // Doors fill their doorways; each padlock hangs on the hub-side face of its door.
+    // Doors fill their doorways; each padlock hangs on the face the player comes from.
     {"GREEN_DOOR", {-13, 1.5f, -4}, {2, 3, 0.3f}, kGreen, false, false},
     {"Green_Lock", {-12.4f, 1.2f, -4.3f}, {0.3f, 0.4f, 0.2f}, kGreen, false, true},
-    {"RED_DOOR", {0, 1.5f, -4}, {2, 3, 0.3f}, kRed, false, false},
-    {"Red_Lock", {0.6f, 1.2f, -4.3f}, {0.3f, 0.4f, 0.2f}, kRed, false, true},
-    {"BLUE_DOOR", {13, 1.5f, -4}, {2, 3, 0.3f}, kBlue, false, false},
-    {"Blue_Lock", {13.6f, 1.2f, -4.3f}, {0.3f, 0.4f, 0.2f}, kBlue, false, true},
-    {"ORANGE_DOOR", {7, 1.5f, 11}, {0.3f, 3, 2}, kOrange, false, false},
-    {"Orange_Lock", {6.7f, 1.2f, 11.6f}, {0.2f, 0.4f, 0.3f}, kOrange, false, true},
-    {"YELLOW_DOOR", {-7, 1.5f, 11}, {0.3f, 3, 2}, kYellow, false, false},
+    {"RED_DOOR", {-7, 1.5f, 2}, {0.3f, 3, 2}, kRed, false, false},
+    {"Red_Lock", {-7.3f, 1.2f, 2.6f}, {0.2f, 0.4f, 0.3f}, kRed, false, true},
+    {"BLUE_DOOR", {7, 1.5f, 2}, {0.3f, 3, 2}, kBlue, false, false},
+    {"Blue_Lock", {6.7f, 1.2f, 2.6f}, {0.2f, 0.4f, 0.3f}, kBlue, false, true},
+    {"ORANGE_DOOR", {7, 1.5f, 14}, {0.3f, 3, 2}, kOrange, false, false},
+    {"Orange_Lock", {7.3f, 1.2f, 14.6f}, {0.2f, 0.4f, 0.3f}, kOrange, false, true},
+    {"YELLOW_DOOR", {-7, 1.5f, 17}, {0.3f, 3, 2}, kYellow, false, false},
     // Painted on the hub's west wall: it looks like a door and never opens.
     {"PURPLE_DOOR", {-19.85f, 1.5f, -12}, {0.2f, 3, 2}, kPurple, false, false},
     // The exit: padlock, two nailed planks, the code board and the escape screen board.
@@ -78,20 +87,26 @@ const TargetSpec kTargets[] = {
     {"Mallet_Receiver", {3, 0.5f, 8}, {0.8f, 1, 0.8f}, kRed, false, false},
 };
 
+// What each room holds is what the next door or fixture asks for, laid out for a player who
+// carries one thing at a time. Hub: the green key. West room: the plank and its spot, the red
+// key and the mallet. Middle room: the striker and the blue key. East room: the orange key, the
+// water gun and its stand, the wrench and the circus board. Exit hall: the exit wall, the
+// hammer the striker hands out and the yellow key. Closet: the white key, and the code note once
+// the water gun is on its stand.
 constexpr Vec3 kKey{0.4f, 0.15f, 0.2f};
 const ItemSpec kItemSpecs[] = {
-    {ItemKind::GreenKey, {-6, 0, -12}, kKey, kGreen},
+    {ItemKind::GreenKey, {-4, 0, -16}, kKey, kGreen},
     {ItemKind::RedKey, {-15, 0, 2}, kKey, kRed},
-    {ItemKind::BlueKey, {-3, 0, 4}, kKey, kBlue},
+    {ItemKind::BlueKey, {0, 0, 3}, kKey, kBlue},
     {ItemKind::OrangeKey, {15, 0, 0}, kKey, kOrange},
-    {ItemKind::Plank, {6, 0, -12}, {0.3f, 0.08f, 1.6f}, kWood},
-    {ItemKind::Wrench, {12, 0, -14}, {0.2f, 0.1f, 0.6f}, kMetal},
-    {ItemKind::WaterGun, {-4, 0, 14}, {0.25f, 0.35f, 0.5f}, kBlue},
-    {ItemKind::Code, {-16, 0, 16}, {0.3f, 0.05f, 0.4f}, kWhite},
-    {ItemKind::WhiteKey, {12, 0, 16}, kKey, kWhite},
+    {ItemKind::Plank, {-17, 0, 0}, {0.3f, 0.08f, 1.6f}, kWood},
+    {ItemKind::Wrench, {16, 0, 1}, {0.2f, 0.1f, 0.6f}, kMetal},
+    {ItemKind::WaterGun, {12, 0, 8}, {0.25f, 0.35f, 0.5f}, kBlue},
+    {ItemKind::Code, {-16, 0, 17}, {0.3f, 0.05f, 0.4f}, kWhite},
+    {ItemKind::WhiteKey, {-12, 0, 17}, kKey, kWhite},
     {ItemKind::YellowKey, {4, 0, 16}, kKey, kYellow},
-    {ItemKind::Mallet, {-12, 0, 12}, {0.3f, 0.3f, 0.8f}, kWood},
-    {ItemKind::Hammer, {16, 0, 8}, {0.2f, 0.15f, 0.5f}, kMetal},
+    {ItemKind::Mallet, {-11, 0, 11}, {0.3f, 0.3f, 0.8f}, kWood},
+    {ItemKind::Hammer, {-3, 0, 13}, {0.2f, 0.15f, 0.5f}, kMetal},
 };
 static_assert(std::size(kItemSpecs) == game::kItemKindCount);
 
@@ -107,10 +122,10 @@ std::span<const ItemSpec> Items() {
   return kItemSpecs;
 }
 PlayerStart Start() {
-  return {{0, 0, -16}, 0};
+  return {{-13, 0, -16}, 0};
 }
 Vec3 DozaraPost() {
-  return {-15, 0, 15};
+  return {-16, 0, 11};
 }
 Vec3 VudiPost() {
   return {15, 0, 15};

@@ -14,44 +14,45 @@ using escape_test::Move;
 using escape_test::Walker;
 using platform::Vec3;
 
-// The chain: each door opens onto what the next steps need. Hub: the green key, the plank and
-// the wrench. West room (green door): the red key, the plank's spot, the mallet, the code note
-// once the water gun is on its stand. Middle room (red door): the blue key, the water gun, the
-// yellow key, the striker, and the exit wall with its two nailed planks, white padlock, code
-// board and escape board. East room (blue door): the orange key, the circus board, the water-gun
-// stand, the hammer once the striker has rung, and the white key.
+// The chain: each door opens onto what the next steps need. Hub: the green key. West room
+// (green door): the plank and its spot, the red key, the mallet. Middle room (red door): the
+// striker and the blue key. East room (blue door): the orange key, the water gun and its stand,
+// the wrench and the circus board. Exit hall (orange door): the yellow key, the hammer once the
+// striker has rung, and the exit wall with its two nailed planks, white padlock, code board and
+// escape board. Closet (yellow door): the white key, the code note once the water gun is on its
+// stand. (These steps stand the player by each thing; the walked escape goes on foot.)
 const Move kOpening[] = {
-    {"GreenKey", {-6, 0, -13.2f}, "GreenKeyHand"},
+    {"GreenKey", {-4, 0, -17.2f}, "GreenKeyHand"},
     {"Green_Lock", {-12.4f, 0, -5.8f}, "GreenLockHand"},
     {"GREEN_DOOR", {-13, 0, -6}, "GreenDoorHand", 0.8f},
-    {"Plank", {6, 0, -13.2f}, "PlankPickHand"},
+    {"Plank", {-17, 0, -1.2f}, "PlankPickHand"},
     {"Plank_transparent", {-13.5f, 0, 3.8f}, "PlankPlaceHand", 0, true},
     {"RedKey", {-15, 0, 0.8f}, "RedKeyHand"},
-    {"Red_Lock", {0.6f, 0, -5.8f}, "RedLockHand"},
-    {"RED_DOOR", {0, 0, -6}, "RedDoorHand", 0.8f, true},
-    {"BlueKey", {-3, 0, 2.8f}, "BlueKeyHand"},
-    {"Blue_Lock", {13.6f, 0, -5.8f}, "BlueLockHand"},
-    {"BLUE_DOOR", {13, 0, -6}, "BlueDoorHand", 0.8f, true},
+    {"Red_Lock", {-8.8f, 0, 2.6f}, "RedLockHand"},
+    {"RED_DOOR", {-9, 0, 2}, "RedDoorHand", 0.8f, true},
+    {"BlueKey", {0, 0, 1.8f}, "BlueKeyHand"},
+    {"Blue_Lock", {5.2f, 0, 2.6f}, "BlueLockHand"},
+    {"BLUE_DOOR", {5, 0, 2}, "BlueDoorHand", 0.8f, true},
 };
 const Move kMiddle[] = {
-    {"Wrench", {12, 0, -15.2f}, "WrenchPickHand"},
+    {"Wrench", {16, 0, -0.2f}, "WrenchPickHand"},
     {"Circus_Board", {18, 0, 4}, "Circus_BoardHand", 0, true},
     {"Escape_Board", {3, 0, 17.5f}, "Escape_BoardHand"},
     {"OrangeKey", {15, 0, -1.2f}, "OrangeKeyHand"},
-    {"Orange_Lock", {5, 0, 11.6f}, "OrangeLockHand"},
-    {"ORANGE_DOOR", {5, 0, 11}, "OrangeDoorHand", 0.8f, true},
-    {"WaterGun", {-4, 0, 12.8f}, "WaterGunPickHand"},
+    {"Orange_Lock", {8.8f, 0, 14.6f}, "OrangeLockHand"},
+    {"ORANGE_DOOR", {9, 0, 14}, "OrangeDoorHand", 0.8f, true},
+    {"WaterGun", {12, 0, 6.8f}, "WaterGunPickHand"},
     {"WaterGun_Stand_Detector", {16, 0, 12.3f}, "WaterGunPlaceHand"},
-    {"Code", {-16, 0, 14.8f}, "CodePickHand"},
+    {"Code", {-16, 0, 15.8f}, "CodePickHand"},
     {"Code_Board", {-3, 0, 17.5f}, "CodePlaceHand"},
     {"YellowKey", {4, 0, 14.8f}, "YellowKeyHand"},
-    {"YELLOW_DOOR", {-5.5f, 0, 11}, "YellowDoorHand", 0.5f},
-    {"Mallet", {-12, 0, 10.8f}, "MalletPickHand"},
+    {"YELLOW_DOOR", {-5.5f, 0, 17}, "YellowDoorHand", 0.5f},
+    {"Mallet", {-11, 0, 9.8f}, "MalletPickHand"},
     {"Mallet_Receiver", {3, 0, 6.3f}, "Mallet_Receiver_Hand", 0, true},
-    {"Hammer", {16, 0, 6.8f}, "HammerPickHand"},
+    {"Hammer", {-3, 0, 11.8f}, "HammerPickHand"},
     {"Hammer_Plank_Up", {0, 0, 17.5f}, "Hammer_Plak_Up_Hand"},
     {"Hammer_Plank_Down", {0, 0, 17.5f}, "Hammer_Plak_Down_Hand"},
-    {"WhiteKey", {12, 0, 14.8f}, "WhiteKeyHand"},
+    {"WhiteKey", {-12, 0, 15.8f}, "WhiteKeyHand"},
 };
 const Move kLast = {"White_Lock", {0.6f, 0, 17.5f}, "WhiteLockHand"};
 

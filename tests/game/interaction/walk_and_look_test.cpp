@@ -13,20 +13,20 @@ TEST(WalkAndLook, WalkingUpToADoorShowsItsPromptAndTurningAwayHidesIt) {
   LevelSession s;
   s.Boot(scenes::level::kFirstPersonIndex);
   const float startZ = s.Feet().z;
-  ASSERT_FALSE(s.Active("RedDoorHand"));  // the red door is straight ahead, out of reach
+  ASSERT_FALSE(s.Active("GreenDoorHand"));  // the green door is straight ahead, out of reach
 
   const Vec2 stick = s.runner.CenterOf("Joystick");
   s.runner.PointerDown(1, stick);
   s.runner.PointerMove(1, stick + Vec2{0, 110});
   int frames = 0;
-  while (!s.Active("RedDoorHand") && frames < 600) {
+  while (!s.Active("GreenDoorHand") && frames < 600) {
     s.runner.Frames(1);
     ++frames;
   }
   s.runner.PointerUp(1, stick + Vec2{0, 110});
   s.runner.Frames(30);
 
-  EXPECT_TRUE(s.Active("RedDoorHand"));
+  EXPECT_TRUE(s.Active("GreenDoorHand"));
   EXPECT_TRUE(s.Active("Point_Door"));
   EXPECT_GT(s.Feet().z, startZ + 2.0f);
   EXPECT_LT(s.Feet().z, -4.0f);  // the closed door stopped nobody walking through it
@@ -43,7 +43,7 @@ TEST(WalkAndLook, WalkingUpToADoorShowsItsPromptAndTurningAwayHidesIt) {
   s.runner.PointerUp(2, finger);
   s.runner.Frames(2);
 
-  EXPECT_FALSE(s.Active("RedDoorHand"));
+  EXPECT_FALSE(s.Active("GreenDoorHand"));
   EXPECT_TRUE(s.Active("Point_Inactive"));
   EXPECT_LT(s.camera().transform()->forward().z, -0.9f);
 }

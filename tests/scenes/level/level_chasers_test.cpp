@@ -20,11 +20,17 @@ class LevelChasers : public ::testing::TestWithParam<int> {
   level_test::LevelSession s;
 };
 
-TEST_P(LevelChasers, ShutDoorsKeepVudiOutOfTheHubAndAnOpenedOneLetsItThrough) {
+TEST_P(LevelChasers, ShutDoorsKeepVudiOutOfTheHubAndOpenedOnesLetItThrough) {
   const platform::Vec3 hub = scenes::level::Start().position;
   const platform::Vec3 vudi = scenes::level::VudiPost();
+  // Vudi's room lies three doors from the hub: each shut one is enough to keep it out.
+  for (const char* door : {"BLUE_DOOR", "RED_DOOR"}) {
+    EXPECT_FALSE(platform::nav::PathExists(s.runner.scene(), vudi, hub)) << "before " << door;
+    game::OpenPiece(s.Get(door));
+    s.runner.Frames(1);
+  }
   EXPECT_FALSE(platform::nav::PathExists(s.runner.scene(), vudi, hub));
-  game::OpenPiece(s.Get("BLUE_DOOR"));
+  game::OpenPiece(s.Get("GREEN_DOOR"));
   s.runner.Frames(1);
   EXPECT_TRUE(platform::nav::PathExists(s.runner.scene(), vudi, hub));
 }
