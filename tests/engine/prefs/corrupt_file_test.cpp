@@ -100,7 +100,13 @@ TEST_P(BadFile, ASecondBadFileDoesNotOverwriteTheFirstMovedOne) {
 }
 
 const BadFileCase kBadFiles[] = {
-    {"Text", [](std::string) { return std::string(5000, 'x') + " not a database"; },
+    {"Text",
+     [](std::string) {
+       // Built by append: GCC 12 at -O3 warns falsely on a long string + a literal.
+       std::string text(5000, 'x');
+       text.append(" not a database");
+       return text;
+     },
      "is not a database"},
     {"Binary",
      [](std::string bytes) {
