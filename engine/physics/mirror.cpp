@@ -213,6 +213,7 @@ void BulletState::MirrorCollider(ColliderRecord& rec) {
     rec.object->setUserPointer(&rec);
     rec.object->setUserIndex(kColliderObject);
     rec.object->setWorldTransform(pose);
+    rec.objectStamp = ++nextStamp;
     // Asleep, Bullet leaves its bounding box alone each step; the mirroring updates it on a move.
     rec.object->setActivationState(ISLAND_SLEEPING);
     if (want == ColliderRecord::Mode::Trigger) {
@@ -264,6 +265,7 @@ void BulletState::RebuildCompound(BodyRecord& rec) {
   }
   rec.parts = rec.nextParts;
   rec.partsDirty = false;
+  rec.shapeStamp = ++nextStamp;
 }
 
 void BulletState::ApplyMode(BodyRecord& rec) {
@@ -336,6 +338,7 @@ void BulletState::MirrorBody(BodyRecord& rec) {
     for (int i = 0; i < static_cast<int>(rec.parts.size()); ++i)
       compound->updateChildTransform(i, rec.parts[static_cast<size_t>(i)]->pose, false);
     compound->recalculateLocalAabb();
+    rec.shapeStamp = ++nextStamp;
     if (rec.inWorld) world.updateSingleAabb(rec.body.get());
   }
   rec.posesDirty = false;
@@ -381,6 +384,7 @@ void BulletState::DropCollider(Collider* c) {
   auto it = colliderIndex.find(c);
   if (it == colliderIndex.end()) return;
   ColliderRecord* rec = it->second;
+  triggerMemo.clear();
   Leave(*rec);
   // A body whose compound holds this shape leaves the world until its next rebuild.
   for (auto& b : bodies) {
@@ -400,6 +404,7 @@ void BulletState::DropBody(Rigidbody* rb) {
   auto it = bodyIndex.find(rb);
   if (it == bodyIndex.end()) return;
   BodyRecord* rec = it->second;
+  triggerMemo.clear();
   RemoveBody(*rec);
   for (auto& c : colliders) {
     if (c->owner != rec) continue;
