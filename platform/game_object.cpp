@@ -42,7 +42,7 @@ void GameObject::RefreshActive() {
   if (!now && scene_->live()) scene_->SendDisable(this);
   if (now && scene_->live()) scene_->Awaken(this);
   for (Transform* child : transform_.children()) child->gameObject()->RefreshActive();
-  Transform::Touch();
+  transform_.Stamp();
 }
 
 }  // namespace platform

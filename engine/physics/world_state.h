@@ -46,6 +46,12 @@ struct ColliderRecord {
   btTransform pose = btTransform::getIdentity();
   // Renewed whenever `object` is made anew: a remembered trigger test against it is stale.
   unsigned long long objectStamp = 0;
+
+  // The transform epoch and the collider's version when it was last mirrored: while its
+  // object's chain has not changed since and the collider is the same, mirroring it again would
+  // change nothing.
+  unsigned long long mirroredAt = 0;
+  unsigned long long mirroredVersion = ~0ull;
 };
 
 struct BodyRecord {
@@ -113,6 +119,8 @@ struct BulletState {
   BodyRecord& RecordFor(platform::Rigidbody* rb);
   BodyRecord* LiveBodyAbove(const platform::GameObject* object);
   void MirrorCollider(ColliderRecord& rec);
+  // What mirroring an unchanged collider contributes: its place in its body, or a rider.
+  void Revisit(ColliderRecord& rec);
   void MirrorBody(BodyRecord& rec);
   void Leave(ColliderRecord& rec);
   void RemoveBody(BodyRecord& rec);
@@ -154,6 +162,8 @@ struct BulletState {
   unsigned long long seenBodies = ~0ull;
   unsigned long long seenEpoch = ~0ull;
   bool wakeAll = false;
+  // A record was dropped (its parts or its riders were let go): look at every collider again.
+  bool mirrorAll = true;
   int addedSinceOptimize = 0;  // objects put into the broadphase since its trees were rebuilt
   int riders = 0;  // triggers carried by a dynamic body: they need a new pose after a step
 
