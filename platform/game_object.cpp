@@ -37,12 +37,13 @@ void GameObject::RefreshActive() {
     return;
   }
   activeInHierarchy_ = now;
+  Scene::NoteStartChange();
   // Deactivation tells the subtree top-down; activation wakes it top-down too, the order in
   // which the editors send these callbacks.
   if (!now && scene_->live()) scene_->SendDisable(this);
   if (now && scene_->live()) scene_->Awaken(this);
   for (Transform* child : transform_.children()) child->gameObject()->RefreshActive();
-  Transform::Touch();
+  transform_.Stamp();
 }
 
 }  // namespace platform

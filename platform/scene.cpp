@@ -52,12 +52,14 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
 }
 
 void Scene::Register(Component* c) {
+  NoteStartChange();
   components_.push_back(c);
   pendingStart_.push_back(c);
 }
 
 void Scene::Activate() {
   live_ = true;
+  NoteStartChange();
   // Every object is complete now: wake them in creation order, as a loaded scene does.
   for (size_t i = 0; i < objects_.size(); ++i) {
     GameObject* g = objects_[i].get();
@@ -139,6 +141,7 @@ void Scene::Destroy(GameObject* object) {
   if (!object || object->destroyPending_) return;
   object->destroyPending_ = true;
   pendingDestroy_.push_back(object);
+  NoteStartChange();
 }
 
 GameObject* Scene::Find(const std::string& name) const {
@@ -167,7 +170,9 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(const std::string& tag) c
 }
 
 void Scene::RunStarts() {
-  if (pendingStart_.empty()) return;
+  if (pendingStart_.empty() || startsLookedAt_ == startChanges_) return;
+  // Taken before the pass: whatever the starts themselves change brings another pass.
+  startsLookedAt_ = startChanges_;
   // A Start may create objects; those start on the next pass.
   std::vector<Component*> batch;
   batch.swap(pendingStart_);
@@ -361,6 +366,7 @@ void Scene::MoveRootTo(GameObject* root, Scene& target) {
     target.objects_.push_back(std::move(owned));
   }
   target.live_ = true;
+  NoteStartChange();
   // The target's world picks the newcomers up when it next looks for components.
   PhysicsPopulation::Note();
   // The surviving scene is always live: what moves there wakes now if it has not yet.

@@ -72,6 +72,9 @@ class Scene : public SequenceScheduler {
   void FlushDestroys();
   // Moves a root object with its subtree into `target` (objects that survive scene loads).
   void MoveRootTo(GameObject* root, Scene& target);
+  // Something that decides whether a waiting component may start changed: a component came,
+  // was switched, an object's active state changed, or an object is on its way out.
+  static void NoteStartChange() { ++startChanges_; }
   void StartSequence(Component* owner, Sequence sequence);
   void StopSequences(const Component* owner);
   int runningSequences() const;
@@ -100,6 +103,10 @@ class Scene : public SequenceScheduler {
   std::vector<Running> running_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<NavWorld> nav_;
+  // A scene full of inactive objects keeps their components waiting to start; they are looked
+  // over again only once something that could let one start has changed.
+  unsigned long long startsLookedAt_ = ~0ull;
+  static inline unsigned long long startChanges_ = 0;
 };
 
 }  // namespace platform

@@ -8,15 +8,15 @@ namespace platform {
 
 void Transform::SetLocalPosition(Vec3 p) {
   localPosition_ = p;
-  Touch();
+  Stamp();
 }
 void Transform::SetLocalRotation(Quat q) {
   localRotation_ = q.Normalized();
-  Touch();
+  Stamp();
 }
 void Transform::SetLocalScale(Vec3 s) {
   localScale_ = s;
-  Touch();
+  Stamp();
 }
 
 Vec3 Transform::position() const {
@@ -79,7 +79,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     auto safe = [](float v, float by) { return std::fabs(by) > 1e-9f ? v / by : v; };
     localScale_ = {safe(ws.x, ps.x), safe(ws.y, ps.y), safe(ws.z, ps.z)};
   }
-  Touch();
+  Stamp();
   owner_->RefreshActive();
 }
 

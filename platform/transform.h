@@ -64,12 +64,17 @@ class Transform {
 
   // Bumped on any change of any transform: backends compare it to skip work when nothing moved.
   static unsigned long long Epoch() { return epoch_; }
+  // The epoch of this transform's own last change: its local pose, its parent, or its object's
+  // active state. Its world pose is unchanged since epoch E while neither it nor an ancestor
+  // changed after E, which lets a backend look again at only what moved.
+  unsigned long long changedAt() const { return changedAt_; }
 
  private:
   friend class GameObject;
   friend class Scene;
   void Detach();
   static void Touch() { ++epoch_; }
+  void Stamp() { changedAt_ = ++epoch_; }
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -77,6 +82,7 @@ class Transform {
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::One();
+  unsigned long long changedAt_ = 0;
   static inline unsigned long long epoch_ = 0;
 };
 

@@ -10,7 +10,8 @@ namespace engine::nav {
 namespace {
 
 constexpr char kMagic[8] = {'C', 'E', 'N', 'A', 'V', 'B', 'K', '1'};
-constexpr std::uint32_t kFormat = 2;
+// 3: navigation tiles lowered onto the real floor; older bakes stand a voxel high.
+constexpr std::uint32_t kFormat = 3;
 
 struct BakeHeader {
   char magic[8];

@@ -11,6 +11,11 @@ constexpr int kMaxFlushRounds = 1 << 16;  // far above any real level's tile cou
 
 void WalkableFlagger::process(dtNavMeshCreateParams* params, unsigned char* polyAreas,
                               unsigned short* polyFlags) {
+  // A voxel column reports its floor at the top of the solid voxel it lies in, and a floor that
+  // lies on a voxel boundary fills the voxel above it: the surface comes out one voxel high.
+  // Only the navigation tile is lowered; the cached layers that obstacles cut stay as they are.
+  params->bmin[1] -= params->ch;
+  params->bmax[1] -= params->ch;
   for (int i = 0; i < params->polyCount; ++i) {
     if (polyAreas[i] == DT_TILECACHE_WALKABLE_AREA) polyAreas[i] = kGroundArea;
     polyFlags[i] = kWalkableFlag;

@@ -22,6 +22,12 @@ constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
 // Triggers find what is inside them by asking (contactTest); they never pair in the broadphase.
 constexpr int kSolidMask = btBroadphaseProxy::AllFilter & ~btBroadphaseProxy::SensorTrigger;
 
+bool Unchanged(const platform::Transform* t, unsigned long long since) {
+  for (; t; t = t->parent())
+    if (t->changedAt() > since) return false;
+  return true;
+}
+
 }  // namespace
 
 BulletState::BulletState(platform::Scene& s) : scene(s) {
@@ -92,17 +98,34 @@ void BulletState::Sync(bool gather) {
   if (gather) Gather();
   riders = 0;
 
+  // Only colliders whose own transform or an ancestor's changed since they were last mirrored
+  // are mirrored again, unless a body came, went or was switched: that reshapes who belongs to
+  // which body.
+  const unsigned long long now = platform::Transform::Epoch();
+  bool all = gather || mirrorAll;
+  mirrorAll = false;
   liveBodies.clear();
   for (auto& b : bodies) {
     const platform::GameObject* go = b->rigidbody->gameObject();
-    b->live = b->rigidbody->enabled() && go->activeInHierarchy();
+    const bool live = b->rigidbody->enabled() && go->activeInHierarchy();
+    if (live != b->live) all = true;
+    b->live = live;
     if (b->live) {
       b->pose = PoseOf(*go->transform()).Rigid();
       liveBodies.emplace(go, b.get());  // the first body of an object counts
     }
     b->nextParts.clear();
   }
-  for (auto& c : colliders) MirrorCollider(*c);
+  for (auto& c : colliders) {
+    if (!all && c->mirroredVersion == c->collider->version() &&
+        Unchanged(c->collider->transform(), c->mirroredAt)) {
+      Revisit(*c);
+      continue;
+    }
+    MirrorCollider(*c);
+    c->mirroredAt = now;
+    c->mirroredVersion = c->collider->version();
+  }
   for (auto& b : bodies) MirrorBody(*b);
 
   if (wakeAll) {
@@ -213,6 +236,7 @@ void BulletState::MirrorCollider(ColliderRecord& rec) {
     rec.object->setUserPointer(&rec);
     rec.object->setUserIndex(kColliderObject);
     rec.object->setWorldTransform(pose);
+    rec.objectStamp = ++nextStamp;
     // Asleep, Bullet leaves its bounding box alone each step; the mirroring updates it on a move.
     rec.object->setActivationState(ISLAND_SLEEPING);
     if (want == ColliderRecord::Mode::Trigger) {
@@ -234,6 +258,15 @@ void BulletState::MirrorCollider(ColliderRecord& rec) {
     rec.object->setWorldTransform(pose);
     world.updateSingleAabb(rec.object.get());
     if (want == ColliderRecord::Mode::Static) wakeAll = true;
+  }
+}
+
+void BulletState::Revisit(ColliderRecord& rec) {
+  if (rec.mode == ColliderRecord::Mode::Part) {
+    rec.owner->nextParts.push_back(&rec);
+  } else if (rec.mode != ColliderRecord::Mode::Out && rec.owner &&
+             !rec.owner->rigidbody->isKinematic()) {
+    ++riders;
   }
 }
 
@@ -264,6 +297,7 @@ void BulletState::RebuildCompound(BodyRecord& rec) {
   }
   rec.parts = rec.nextParts;
   rec.partsDirty = false;
+  rec.shapeStamp = ++nextStamp;
 }
 
 void BulletState::ApplyMode(BodyRecord& rec) {
@@ -336,6 +370,7 @@ void BulletState::MirrorBody(BodyRecord& rec) {
     for (int i = 0; i < static_cast<int>(rec.parts.size()); ++i)
       compound->updateChildTransform(i, rec.parts[static_cast<size_t>(i)]->pose, false);
     compound->recalculateLocalAabb();
+    rec.shapeStamp = ++nextStamp;
     if (rec.inWorld) world.updateSingleAabb(rec.body.get());
   }
   rec.posesDirty = false;
@@ -381,6 +416,8 @@ void BulletState::DropCollider(Collider* c) {
   auto it = colliderIndex.find(c);
   if (it == colliderIndex.end()) return;
   ColliderRecord* rec = it->second;
+  triggerMemo.clear();
+  mirrorAll = true;
   Leave(*rec);
   // A body whose compound holds this shape leaves the world until its next rebuild.
   for (auto& b : bodies) {
@@ -400,6 +437,8 @@ void BulletState::DropBody(Rigidbody* rb) {
   auto it = bodyIndex.find(rb);
   if (it == bodyIndex.end()) return;
   BodyRecord* rec = it->second;
+  triggerMemo.clear();
+  mirrorAll = true;
   RemoveBody(*rec);
   for (auto& c : colliders) {
     if (c->owner != rec) continue;

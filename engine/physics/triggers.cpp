@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/physics/overlap_shapes.h"
 #include "engine/physics/world_state.h"
 #include "platform/game_object.h"
 
@@ -9,16 +10,28 @@ namespace engine::physics {
 
 namespace {
 
-// Collects the colliders that overlap one trigger (touching at a distance does not count).
+// The objects whose bounding boxes overlap a trigger's, in the order the broadphase walks them.
+class Candidates : public btBroadphaseAabbCallback {
+ public:
+  Candidates(const btCollisionObject* self, std::vector<btCollisionObject*>* out)
+      : self_(self), out_(out) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (object != self_ && object->getUserIndex() != kNoRecord) out_->push_back(object);
+    return true;
+  }
+
+ private:
+  const btCollisionObject* self_;
+  std::vector<btCollisionObject*>* out_;
+};
+
+// Collects the colliders of one object that overlap a trigger (touching at a distance does not
+// count).
 class Inside : public btCollisionWorld::ContactResultCallback {
  public:
   Inside(const btCollisionObject* self, std::vector<ColliderRecord*>* found)
       : self_(self), found_(found) {}
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return object != self_ && object->getUserIndex() != kNoRecord;
-  }
 
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int indexA,
                            const btCollisionObjectWrapper* b, int, int indexB) override {
@@ -37,6 +50,33 @@ class Inside : public btCollisionWorld::ContactResultCallback {
   std::vector<ColliderRecord*>* found_;
 };
 
+// Answers a zone against one object in closed form when both are simple shapes (an object
+// without colliders, a box, sphere or capsule, or a body made of one of those); false when
+// Bullet has to be asked.
+bool AnswerSimply(const btCollisionObject* zone, const btCollisionObject* other,
+                  std::vector<ColliderRecord*>* found) {
+  const btCollisionShape* shape = other->getCollisionShape();
+  btTransform pose = other->getWorldTransform();
+  if (shape->getShapeType() == EMPTY_SHAPE_PROXYTYPE) return true;
+  if (shape->isCompound()) {
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    if (compound->getNumChildShapes() != 1) return false;
+    pose = pose * compound->getChildTransform(0);
+    shape = compound->getChildShape(0);
+    if (shape->getUserIndex() != kColliderObject) return false;
+  }
+  const OverlapAnswer answer =
+      OverlapSimpleShapes(*zone->getCollisionShape(), zone->getWorldTransform(), *shape, pose);
+  if (answer == OverlapAnswer::NotSimple) return false;
+  if (answer == OverlapAnswer::Overlap) {
+    ColliderRecord* rec = other->getCollisionShape()->isCompound()
+                              ? static_cast<ColliderRecord*>(shape->getUserPointer())
+                              : BulletState::Resolve(other, shape, -1);
+    if (rec) found->push_back(rec);
+  }
+  return true;
+}
+
 // Like the editors: every component of an active object hears it, switched off or not.
 void Deliver(platform::GameObject* to, platform::GameObject& about, bool stay) {
   if (!to->activeInHierarchy()) return;
@@ -52,14 +92,59 @@ void Deliver(platform::GameObject* to, platform::GameObject& about, bool stay) {
 
 }  // namespace
 
+unsigned long long BulletState::StampOf(const btCollisionObject* object) const {
+  switch (object->getUserIndex()) {
+    case kColliderObject:
+      return static_cast<const ColliderRecord*>(object->getUserPointer())->objectStamp;
+    case kBodyObject:
+      return static_cast<const BodyRecord*>(object->getUserPointer())->shapeStamp;
+    default:
+      return 0;
+  }
+}
+
 void BulletState::SendTriggerEvents() {
+  ++triggerPass;
   std::vector<TriggerContact> next;
   std::vector<ColliderRecord*> found;
+  std::vector<btCollisionObject*> near;
+  std::vector<ColliderRecord*> simple;
   for (auto& c : colliders) {
     if (c->mode != ColliderRecord::Mode::Trigger) continue;
+    btCollisionObject* zone = c->object.get();
     found.clear();
-    Inside inside(c->object.get(), &found);
-    world.contactTest(c->object.get(), inside);
+    near.clear();
+    // What Bullet's contactTest does, pair by pair, so that a pair in which nothing moved is
+    // answered from the last step instead of by a fresh narrowphase test.
+    btVector3 lo, hi;
+    zone->getCollisionShape()->getAabb(zone->getWorldTransform(), lo, hi);
+    Candidates candidates(zone, &near);
+    broadphase.aabbTest(lo, hi, candidates);
+    const unsigned long long zoneStamp = StampOf(zone);
+    for (btCollisionObject* other : near) {
+      simple.clear();
+      if (AnswerSimply(zone, other, &simple)) {
+        for (ColliderRecord* rec : simple)
+          if (std::find(found.begin(), found.end(), rec) == found.end()) found.push_back(rec);
+        continue;
+      }
+      TriggerPairMemo& memo = triggerMemo[{zone, other}];
+      const unsigned long long otherStamp = StampOf(other);
+      if (memo.usedAt == 0 || memo.triggerStamp != zoneStamp || memo.otherStamp != otherStamp ||
+          !Same(memo.triggerPose, zone->getWorldTransform()) ||
+          !Same(memo.otherPose, other->getWorldTransform())) {
+        memo.found.clear();
+        Inside inside(zone, &memo.found);
+        world.contactPairTest(zone, other, inside);
+        memo.triggerStamp = zoneStamp;
+        memo.otherStamp = otherStamp;
+        memo.triggerPose = zone->getWorldTransform();
+        memo.otherPose = other->getWorldTransform();
+      }
+      memo.usedAt = triggerPass;
+      for (ColliderRecord* rec : memo.found)
+        if (std::find(found.begin(), found.end(), rec) == found.end()) found.push_back(rec);
+    }
     platform::GameObject* self = c->collider->gameObject();
     const size_t first = next.size();
     for (ColliderRecord* o : found) {
@@ -72,6 +157,7 @@ void BulletState::SendTriggerEvents() {
         next.push_back(tc);
     }
   }
+  std::erase_if(triggerMemo, [&](const auto& entry) { return entry.second.usedAt != triggerPass; });
   if (next.empty() && contacts.empty()) return;
 
   std::set<TriggerContact> still(next.begin(), next.end());

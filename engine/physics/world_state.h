@@ -1,6 +1,8 @@
 #pragma once
 // What the Bullet world keeps about the scene: one record per collider and per body, and the
 // Bullet objects that mirror them. Private to engine/physics.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -42,6 +44,14 @@ struct ColliderRecord {
   BodyRecord* owner = nullptr;
   // World pose (Static, Trigger) or pose in the body's frame (Part).
   btTransform pose = btTransform::getIdentity();
+  // Renewed whenever `object` is made anew: a remembered trigger test against it is stale.
+  unsigned long long objectStamp = 0;
+
+  // The transform epoch and the collider's version when it was last mirrored: while its
+  // object's chain has not changed since and the collider is the same, mirroring it again would
+  // change nothing.
+  unsigned long long mirroredAt = 0;
+  unsigned long long mirroredVersion = ~0ull;
 };
 
 struct BodyRecord {
@@ -66,6 +76,8 @@ struct BodyRecord {
   btTransform mirrored = btTransform::getIdentity();  // the pose Bullet and the transform agree on
   bool hasMirror = false;
   btTransform written = btTransform::getIdentity();  // Bullet's pose last written to the transform
+  // Renewed whenever the compound or where its parts sit in it changes.
+  unsigned long long shapeStamp = 0;
 };
 
 struct TriggerContact {
@@ -75,6 +87,24 @@ struct TriggerContact {
     return std::pair(trigger, other) < std::pair(o.trigger, o.other);
   }
   bool operator==(const TriggerContact& o) const = default;
+};
+
+// What one trigger test against one object found, and the exact poses and shapes it was made
+// with: while neither moves nor changes, the answer is the same, and most zones of a level sit
+// still around walls that sit still.
+struct TriggerPairMemo {
+  btTransform triggerPose, otherPose;
+  unsigned long long triggerStamp = 0, otherStamp = 0;
+  std::vector<ColliderRecord*> found;  // in the order the test reported them, once each
+  unsigned long long usedAt = 0;
+};
+
+struct TriggerPairHash {
+  size_t operator()(const std::pair<const btCollisionObject*, const btCollisionObject*>& p) const {
+    const auto a = reinterpret_cast<std::uintptr_t>(p.first);
+    const auto b = reinterpret_cast<std::uintptr_t>(p.second);
+    return std::hash<std::uintptr_t>()(a * 31 + b);
+  }
 };
 
 struct BulletState {
@@ -89,6 +119,8 @@ struct BulletState {
   BodyRecord& RecordFor(platform::Rigidbody* rb);
   BodyRecord* LiveBodyAbove(const platform::GameObject* object);
   void MirrorCollider(ColliderRecord& rec);
+  // What mirroring an unchanged collider contributes: its place in its body, or a rider.
+  void Revisit(ColliderRecord& rec);
   void MirrorBody(BodyRecord& rec);
   void Leave(ColliderRecord& rec);
   void RemoveBody(BodyRecord& rec);
@@ -130,10 +162,20 @@ struct BulletState {
   unsigned long long seenBodies = ~0ull;
   unsigned long long seenEpoch = ~0ull;
   bool wakeAll = false;
+  // A record was dropped (its parts or its riders were let go): look at every collider again.
+  bool mirrorAll = true;
   int addedSinceOptimize = 0;  // objects put into the broadphase since its trees were rebuilt
   int riders = 0;  // triggers carried by a dynamic body: they need a new pose after a step
 
   std::vector<TriggerContact> contacts;  // inside a trigger after the last step, in event order
+
+  // Trigger tests remembered from the last step; any dropped record forgets them all.
+  std::unordered_map<std::pair<const btCollisionObject*, const btCollisionObject*>, TriggerPairMemo,
+                     TriggerPairHash>
+      triggerMemo;
+  unsigned long long triggerPass = 0;
+  unsigned long long nextStamp = 0;
+  unsigned long long StampOf(const btCollisionObject* object) const;
 };
 
 struct BulletWorld::Impl : BulletState {

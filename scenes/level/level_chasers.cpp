@@ -91,10 +91,6 @@ platform::NavMeshAgent* AddAgent(GameObject* chaser, float speed, float stopping
   agent->height = 2.4f;
   agent->acceleration = 12.0f;
   agent->angularSpeed = 360.0f;
-  // The baked surface rides one voxel (0.2) above the floor; without this the chaser would
-  // float that high and its straight-line reach to the player's feet would never close to its
-  // stopping distance.
-  agent->baseOffset = -0.2f;
   return agent;
 }
 

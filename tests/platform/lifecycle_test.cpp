@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "app/runner/runner.h"
 #include "platform/scene.h"
 #include "recorder.h"
@@ -108,6 +111,63 @@ TEST(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrameAndHandlesThenReadEmpty) {
   EXPECT_EQ(r.scene().FindAny("kid"), nullptr) << "children go with their parent";
   EXPECT_EQ(CountOf(j, "d:OnDestroy"), 1);
   EXPECT_EQ(CountOf(j, "k:OnDestroy"), 1);
+}
+
+// Components left waiting (inactive or switched off) are not looked at every frame; whatever
+// lets one start must still start it in that very frame, before its first Update.
+TEST(Lifecycle, AWaitingComponentStartsInTheFrameItIsLetStart) {
+  struct Case {
+    const char* how;
+    bool active, enabled;
+    std::function<void(Scene&, Recorder&)> let;
+  };
+  const Case cases[] = {
+      {"its object activated", false, true,
+       [](Scene& s, Recorder&) { s.FindAny("holder")->SetActive(true); }},
+      {"switched on", true, false, [](Scene&, Recorder& r) { r.SetEnabled(true); }},
+      {"activated, then switched on", false, false,
+       [](Scene& s, Recorder& r) {
+         s.FindAny("holder")->SetActive(true);
+         r.SetEnabled(true);
+       }},
+      {"reparented under an active object", false, true,
+       [](Scene& s, Recorder&) {
+         GameObject* holder = s.FindAny("holder");
+         GameObject* child = holder->transform()->GetChild(0)->gameObject();
+         child->transform()->SetParent(nullptr);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    app::Runner r(Bare());
+    Journal j = std::make_shared<std::vector<std::string>>();
+    Recorder* waiting = nullptr;
+    r.engine().scenes().Register(7, "fixture", [&](Scene& s) {
+      GameObject* holder = s.CreateGameObject("holder");
+      holder->SetActive(c.active);
+      // Many others waiting too, as in a level full of hidden objects.
+      for (int i = 0; i < 50; ++i) {
+        GameObject* g = s.CreateGameObject("hidden");
+        g->AddComponent<Recorder>(j, "hidden");
+        g->SetActive(false);
+      }
+      waiting = s.CreateGameObject("w", holder->transform())->AddComponent<Recorder>(j, "w");
+      waiting->SetEnabled(c.enabled);
+      s.CreateGameObject("busy")->AddComponent<Recorder>(j, "busy");
+    });
+    r.Boot(7);
+    r.Frames(4);
+    ASSERT_EQ(CountOf(j, "w:Start"), 0);
+    ASSERT_EQ(CountOf(j, "busy:Start"), 1);
+    c.let(r.scene(), *waiting);
+    j->clear();
+    r.Frames(1);
+    ASSERT_EQ(CountOf(j, "w:Start"), 1);
+    EXPECT_LT(std::find(j->begin(), j->end(), "w:Start") - j->begin(),
+              std::find(j->begin(), j->end(), "w:Update") - j->begin());
+    EXPECT_EQ(CountOf(j, "w:Update"), 1);
+    EXPECT_EQ(CountOf(j, "hidden:Start"), 0);
+  }
 }
 
 }  // namespace

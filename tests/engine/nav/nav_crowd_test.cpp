@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -239,6 +240,34 @@ TEST(CrowdAndDoor, AgentWalkingThroughADoorwayStopsShortWhenItCloses) {
   mesh->Flush();
   Advance(crowd, 8.0f);
   EXPECT_LT(crowd.Position(a).x, -0.5f);
+}
+
+// The mesh is made from voxels; an agent must still stand on the floor itself, not a voxel
+// above it, both where it is put and while it walks.
+TEST(CrowdHeight, AnAgentStandsOnTheFloorAtItsOwnHeight) {
+  for (float floor : {0.0f, 1.0f, -0.6f, 2.4f}) {
+    SCOPED_TRACE(floor);
+    engine::nav::NavGeometry g;
+    g.AddQuad(-10, -10, 10, 10, floor);
+    std::unique_ptr<NavMesh> mesh = BuildNavMeshUncached(g, TestSettings());
+    ASSERT_TRUE(mesh);
+    NavCrowd crowd(*mesh);
+    NavAgentId a = crowd.AddAgent({-6, floor + 0.5f, -6}, Walker());
+    ASSERT_GE(a, 0);
+    EXPECT_NEAR(crowd.Position(a).y, floor, 0.02f) << "where it is put";
+    ASSERT_TRUE(crowd.SetDestination(a, {6, floor, 6}));
+    float lowest = 1e9f, highest = -1e9f;
+    Advance(crowd, 2.0f, 1.0f / 30.0f, [&] {
+      lowest = std::min(lowest, crowd.Position(a).y);
+      highest = std::max(highest, crowd.Position(a).y);
+    });
+    EXPECT_GT(Flat(crowd.Position(a), {-6, 0, -6}), 3.0f) << "it walked";
+    EXPECT_NEAR(lowest, floor, 0.02f);
+    EXPECT_NEAR(highest, floor, 0.02f);
+    Vec3 on;
+    ASSERT_TRUE(mesh->NearestPoint({0, floor + 1.0f, 0}, {1, 2, 1}, &on));
+    EXPECT_NEAR(on.y, floor, 0.02f) << "the mesh itself";
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -212,6 +213,26 @@ TEST_P(SceneFloor, AnyFloorColliderIsWalkable) {
     GetParam().add(s, level);
   });
   EXPECT_TRUE(platform::nav::PathExists(runner->scene(), {-4, 0, -4}, {4, 0, 4}));
+}
+
+TEST_P(SceneFloor, AnAgentObjectStandsOnTheFloorAtYZero) {
+  NavMeshAgent* agent = nullptr;
+  Load([&](Scene& s) {
+    GameObject* level = s.CreateGameObject("Level");
+    level->AddComponent<platform::NavMeshStatic>();
+    GetParam().add(s, level);
+    agent = SceneNav::Agent(s, {-4, 0, -4});
+  });
+  agent->SetDestination({4, 0, 4});
+  float lowest = 1e9f, highest = -1e9f;
+  for (int i = 0; i < 60; ++i) {
+    runner->Frames(1);
+    lowest = std::min(lowest, agent->transform()->position().y);
+    highest = std::max(highest, agent->transform()->position().y);
+  }
+  EXPECT_GT(Flat(agent->transform()->position(), {-4, 0, -4}), 2.0f) << "it walked";
+  EXPECT_NEAR(lowest, 0.0f, 0.02f);
+  EXPECT_NEAR(highest, 0.0f, 0.02f);
 }
 
 std::shared_ptr<platform::Mesh> Quad(bool flip) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/physics/bullet_world.h"
 #include "fixture.h"
 #include "platform/engine.h"
@@ -142,6 +144,61 @@ TEST(Mirror, ABodySwitchedOffLeavesItsCollidersStanding) {
   EXPECT_EQ(f.Get("Crate").transform()->position().y, y);
   EXPECT_EQ(world->collisionObjectCount(), 1) << "the collider, now static; the body is out";
   EXPECT_EQ(f.RayName({0, 10, 0}, {0, -1, 0}, 20), "Crate");
+}
+
+// Only what moved is mirrored again; a change high up the hierarchy moves everything below it.
+TEST(Mirror, WhatHappensToAnAncestorReachesTheCollidersBelowItAtOnce) {
+  struct Case {
+    const char* what;
+    std::function<void(Fixture&)> change;
+    const char* seenAhead;   // what a ray along z from the origin finds
+    const char* seenBeside;  // and one along z from x = 10
+  };
+  const Case cases[] = {
+      {"nothing", [](Fixture&) {}, "Crate", ""},
+      {"the grandparent moved",
+       [](Fixture& f) {
+         f.Get("Stall").transform()->SetPosition({10, 0, 0});
+       },
+       "", "Crate"},
+      {"the grandparent turned half round",
+       [](Fixture& f) {
+         f.Get("Stall").transform()->SetEulerAngles({0, 180, 0});
+       },
+       "", ""},
+      {"the parent taken to another stall",
+       [](Fixture& f) {
+         f.Get("Shelf").transform()->SetParent(f.Get("OtherStall").transform(), false);
+       },
+       "", "Crate"},
+      {"the grandparent deactivated", [](Fixture& f) { f.Get("Stall").SetActive(false); }, "", ""},
+      {"the parent scaled up wide",
+       [](Fixture& f) {
+         f.Get("Shelf").transform()->SetLocalScale({30, 1, 1});
+       },
+       "Crate", "Crate"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture f([](Scene& s) {
+      for (int i = 0; i < 20; ++i) Box(s, "Clutter", {float(i) * 2 - 20, 5, -5}, {1, 1, 1});
+      GameObject* stall = s.CreateGameObject("Stall");
+      GameObject* other = s.CreateGameObject("OtherStall");
+      other->transform()->SetPosition({10, 0, 0});
+      GameObject* shelf = s.CreateGameObject("Shelf", stall->transform());
+      shelf->transform()->SetLocalPosition({0, 0, 4});
+      Box(s, "Crate", {0, 0, 1}, {1, 1, 1}, shelf->transform());
+    });
+    f.Steps(2);
+    ASSERT_EQ(f.RayName({0, 0, 0}, {0, 0, 1}, 20), "Crate");
+    c.change(f);
+    EXPECT_EQ(f.RayName({0, 0, 0}, {0, 0, 1}, 20), c.seenAhead);
+    EXPECT_EQ(f.RayName({10, 0, 0}, {0, 0, 1}, 20), c.seenBeside);
+    if (!f.Get("Stall").activeSelf()) {
+      f.Get("Stall").SetActive(true);
+      EXPECT_EQ(f.RayName({0, 0, 0}, {0, 0, 1}, 20), "Crate") << "active again";
+    }
+  }
 }
 
 }  // namespace
