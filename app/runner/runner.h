@@ -24,6 +24,12 @@ class Runner {
     unsigned seed = 12345;
   };
   static constexpr float kFrame = 1.0f / 60.0f;
+  // The real backends but no scene in the build: a test registers its own fixture scenes.
+  static Options FixtureOptions() {
+    Options o;
+    o.registerScenes = false;
+    return o;
+  }
 
   Runner();
   explicit Runner(Options options);

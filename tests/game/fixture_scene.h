@@ -23,12 +23,6 @@ inline void ResetFlags() {
   InventoryManager::gameover_dozara = InventoryManager::gameover_vudi = false;
 }
 
-inline app::Runner::Options FixtureOptions() {
-  app::Runner::Options o;
-  o.registerScenes = false;
-  return o;
-}
-
 inline void BootFixture(app::Runner& runner, std::function<void(platform::Scene&)> build) {
   runner.engine().scenes().Register(kFixtureIndex, "fixture", std::move(build));
   runner.Boot(kFixtureIndex);

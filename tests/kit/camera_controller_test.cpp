@@ -20,14 +20,8 @@ class SetTurn : public platform::Behaviour<SetTurn, kit::CameraInput> {
   float GetVerticalCameraInput() override { return v; }
 };
 
-app::Runner::Options Bare() {
-  app::Runner::Options o;
-  o.registerScenes = false;
-  return o;
-}
-
 struct RigScene {
-  app::Runner r{Bare()};
+  app::Runner r{app::Runner::FixtureOptions()};
   kit::CameraController* controller = nullptr;
   SetTurn* turn = nullptr;
   platform::Transform* camera = nullptr;

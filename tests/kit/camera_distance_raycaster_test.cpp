@@ -13,17 +13,11 @@ using platform::GameObject;
 using platform::Scene;
 using platform::Vec3;
 
-app::Runner::Options Bare() {
-  app::Runner::Options o;
-  o.registerScenes = false;
-  return o;
-}
-
 // A player on layer 8 with a rig 2 up and the camera 4 behind it (z = -4), and something at
 // z = -2 between them: a wall, a trigger zone or another part of the player.
 struct Behind {
   enum Kind { kWall, kTrigger, kOwnLayer, kNothing };
-  app::Runner r{Bare()};
+  app::Runner r{app::Runner::FixtureOptions()};
   kit::CameraDistanceRaycaster* raycaster = nullptr;
   platform::Transform* camera = nullptr;
   GameObject* wall = nullptr;

@@ -12,16 +12,10 @@ using platform::GameObject;
 using platform::Scene;
 using platform::Vec2;
 
-app::Runner::Options Bare() {
-  app::Runner::Options o;
-  o.registerScenes = false;
-  return o;
-}
-
 // A ring of radius 200 centred at (300, 300) on a 1920 x 1080 screen, with a handle, and a
 // button far from it for a second finger.
 struct StickScene {
-  app::Runner r{Bare()};
+  app::Runner r{app::Runner::FixtureOptions()};
   kit::Joystick* stick = nullptr;
   int buttonPresses = 0;
   static constexpr Vec2 kCenter{300, 300};

@@ -10,14 +10,8 @@
 
 namespace {
 
-app::Runner::Options Bare() {
-  app::Runner::Options o;
-  o.registerScenes = false;
-  return o;
-}
-
 TEST(TurnTowardVelocity, TheAvatarTurnsAtItsSpeedToFaceWhereTheWalkerGoesAndKeepsItAtRest) {
-  app::Runner r{Bare()};
+  app::Runner r{app::Runner::FixtureOptions()};
   kit_test::HeldInput* input = nullptr;
   kit::TurnTowardVelocity* turner = nullptr;
   r.engine().scenes().Register(1, "turn", [&](platform::Scene& s) {

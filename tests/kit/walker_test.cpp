@@ -16,12 +16,6 @@ using platform::Vec3;
 
 using kit_test::HeldInput;
 
-app::Runner::Options Bare() {
-  app::Runner::Options o;
-  o.registerScenes = false;
-  return o;
-}
-
 void Box(Scene& s, Vec3 at, Vec3 size) {
   GameObject* g = s.CreateGameObject("Box");
   g->transform()->SetPosition(at);
@@ -30,7 +24,7 @@ void Box(Scene& s, Vec3 at, Vec3 size) {
 
 // A floor with, ahead of the walker, a step 0.3 high at z = 5 and, to its right, a drop.
 struct Walk {
-  app::Runner r{Bare()};
+  app::Runner r{app::Runner::FixtureOptions()};
   kit::WalkerController* walker = nullptr;
   kit::GroundMover* mover = nullptr;
   HeldInput* input = nullptr;

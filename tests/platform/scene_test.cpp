@@ -11,12 +11,6 @@ using platform::Quat;
 using platform::Scene;
 using platform::Vec3;
 
-app::Runner::Options Bare() {
-  app::Runner::Options o;
-  o.registerScenes = false;
-  return o;
-}
-
 // Asks for a load in its Update, then keeps working in the same frame.
 class Loader : public platform::Behaviour<Loader> {
  public:
@@ -37,7 +31,7 @@ class Counter : public platform::Behaviour<Counter> {
 };
 
 TEST(Scenes, ALoadAskedForMidFrameHappensAtTheEndOfThatFrame) {
-  app::Runner r(Bare());
+  app::Runner r(app::Runner::FixtureOptions());
   Loader* loader = nullptr;
   Counter* sibling = nullptr;
   r.engine().scenes().Register(1, "first", [&](Scene& s) {
@@ -55,7 +49,7 @@ TEST(Scenes, ALoadAskedForMidFrameHappensAtTheEndOfThatFrame) {
 }
 
 TEST(Scenes, WorkAfterTheRequestInTheSameFrameStillRuns) {
-  app::Runner r(Bare());
+  app::Runner r(app::Runner::FixtureOptions());
   bool siblingRanAfterRequest = false;
   Loader* loader = nullptr;
   class Watcher : public platform::Behaviour<Watcher> {
@@ -79,7 +73,7 @@ TEST(Scenes, WorkAfterTheRequestInTheSameFrameStillRuns) {
 }
 
 TEST(Scenes, ReloadingTheActiveSceneByItsBuildIndexBuildsItAfresh) {
-  app::Runner r(Bare());
+  app::Runner r(app::Runner::FixtureOptions());
   int builds = 0;
   r.engine().scenes().Register(4, "level", [&](Scene& s) {
     ++builds;
@@ -93,7 +87,7 @@ TEST(Scenes, ReloadingTheActiveSceneByItsBuildIndexBuildsItAfresh) {
 }
 
 TEST(Scenes, DontDestroyOnLoadSurvivesLoadsAndIsFoundByName) {
-  app::Runner r(Bare());
+  app::Runner r(app::Runner::FixtureOptions());
   platform_test::Journal j = std::make_shared<std::vector<std::string>>();
   r.engine().scenes().Register(0, "menu", [&](Scene& s) {
     GameObject* music = s.CreateGameObject("Bg_Music");
@@ -118,7 +112,7 @@ TEST(Scenes, DontDestroyOnLoadSurvivesLoadsAndIsFoundByName) {
 }
 
 TEST(Scenes, InstantiateCopiesTagChildrenAndComponentsAtThePositionWithIdentityRotation) {
-  app::Runner r(Bare());
+  app::Runner r(app::Runner::FixtureOptions());
   r.engine().scenes().Register(1, "fixture", [&](Scene& s) {
     GameObject* t = s.CreateGameObject("GreenKey_Template");
     t->tag = "greenkey";
@@ -153,7 +147,7 @@ TEST(Scenes, InstantiateCopiesTagChildrenAndComponentsAtThePositionWithIdentityR
 }
 
 TEST(Scenes, FindByNameAndTagIgnoreInactiveObjects) {
-  app::Runner r(Bare());
+  app::Runner r(app::Runner::FixtureOptions());
   r.engine().scenes().Register(1, "fixture", [&](Scene& s) {
     GameObject* a = s.CreateGameObject("key");
     a->tag = "redkey";
@@ -175,7 +169,7 @@ TEST(Scenes, FindByNameAndTagIgnoreInactiveObjects) {
 }
 
 TEST(Transforms, DetachingKeepsTheWorldPose) {
-  app::Runner r(Bare());
+  app::Runner r(app::Runner::FixtureOptions());
   r.engine().scenes().Register(1, "fixture", [&](Scene& s) {
     GameObject* p = s.CreateGameObject("parent");
     p->transform()->SetPosition({10, 0, 0});

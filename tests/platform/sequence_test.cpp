@@ -25,14 +25,8 @@ class Stepper : public platform::Behaviour<Stepper> {
   }
 };
 
-app::Runner::Options Bare() {
-  app::Runner::Options o;
-  o.registerScenes = false;
-  return o;
-}
-
 struct Fixture : ::testing::Test {
-  app::Runner r{Bare()};
+  app::Runner r{app::Runner::FixtureOptions()};
   Stepper* stepper = nullptr;
   void SetUp() override {
     r.engine().scenes().Register(1, "fixture", [&](Scene& s) {
@@ -105,7 +99,7 @@ class Awaiter : public platform::Behaviour<Awaiter> {
 };
 
 TEST(Sequences, AnythingWithIsDoneCanBeAwaitedAndResumesOnTheFrameAfterItCompletes) {
-  app::Runner r(Bare());
+  app::Runner r(app::Runner::FixtureOptions());
   Pending pending;
   Awaiter* a = nullptr;
   r.engine().scenes().Register(1, "fixture", [&](Scene& s) {
@@ -121,7 +115,7 @@ TEST(Sequences, AnythingWithIsDoneCanBeAwaitedAndResumesOnTheFrameAfterItComplet
 }
 
 TEST(Sequences, UnloadingTheSceneEndsItsSequencesWithoutResumingThem) {
-  app::Runner r(Bare());
+  app::Runner r(app::Runner::FixtureOptions());
   Stepper* stepper = nullptr;
   r.engine().scenes().Register(1, "first", [&](Scene& s) {
     stepper = s.CreateGameObject("stepper")->AddComponent<Stepper>();

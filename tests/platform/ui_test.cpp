@@ -10,12 +10,6 @@ using platform::GameObject;
 using platform::Scene;
 using platform::Vec2;
 
-app::Runner::Options Bare() {
-  app::Runner::Options o;
-  o.registerScenes = false;
-  return o;
-}
-
 GameObject* MakeButton(Scene& s, GameObject* canvas, const std::string& name, Vec2 pos, Vec2 size) {
   GameObject* g = s.CreateGameObject(name, canvas->transform());
   auto* rt = g->AddComponent<platform::RectTransform>();
@@ -33,7 +27,7 @@ struct Journal {
 };
 
 struct UiFixture : ::testing::Test {
-  app::Runner r{Bare()};
+  app::Runner r{app::Runner::FixtureOptions()};
   Journal journal;
   void SetUp() override {
     r.engine().screen() = {1920, 1080};

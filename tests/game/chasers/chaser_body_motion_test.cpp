@@ -13,16 +13,10 @@ namespace {
 using platform::GameObject;
 using platform::Quat;
 
-app::Runner::Options Bare() {
-  app::Runner::Options o;
-  o.registerScenes = false;
-  return o;
-}
-
 // A chaser's body as the level lays it out: the animator, the footsteps with their sound, and
 // the walk whose footfalls call them.
 struct Body : ::testing::Test {
-  app::Runner r{Bare()};
+  app::Runner r{app::Runner::FixtureOptions()};
   platform::Animator* model = nullptr;
   game::ChaserBodyMotion* motion = nullptr;
   GameObject* leftLeg = nullptr;

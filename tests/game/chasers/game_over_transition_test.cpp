@@ -14,14 +14,8 @@ using platform::GameObject;
 using platform::Quat;
 using platform::Vec3;
 
-app::Runner::Options Bare() {
-  app::Runner::Options o;
-  o.registerScenes = false;
-  return o;
-}
-
 struct Flight : ::testing::Test {
-  app::Runner r{Bare()};
+  app::Runner r{app::Runner::FixtureOptions()};
   GameObject* player = nullptr;
   GameObject* rig = nullptr;
   GameObject* camera = nullptr;

@@ -11,16 +11,10 @@ using platform::GameObject;
 using platform::Quat;
 using platform::Vec3;
 
-app::Runner::Options Bare() {
-  app::Runner::Options o;
-  o.registerScenes = false;
-  return o;
-}
-
 // A first-person rig at eye height on the player, looking along +x; the chaser's face stands
 // ahead and above, to the left.
 struct SinkingView : ::testing::Test {
-  app::Runner r{Bare()};
+  app::Runner r{app::Runner::FixtureOptions()};
   GameObject* player = nullptr;
   GameObject* rig = nullptr;
   GameObject* face = nullptr;

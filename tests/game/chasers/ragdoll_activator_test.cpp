@@ -13,14 +13,8 @@ using platform::GameObject;
 using platform::Quat;
 using platform::Vec3;
 
-app::Runner::Options Bare() {
-  app::Runner::Options o;
-  o.registerScenes = false;
-  return o;
-}
-
 struct Avatar : ::testing::Test {
-  app::Runner r{Bare()};
+  app::Runner r{app::Runner::FixtureOptions()};
   GameObject* player = nullptr;
   std::vector<GameObject*> parts;
   game::RagdollActivator* ragdoll = nullptr;

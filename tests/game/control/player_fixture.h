@@ -31,12 +31,6 @@ inline constexpr Ceiling kIgnoreRaycastLayer{"IgnoreRaycastLayer", {-30, 2.38f, 
 inline constexpr Ceiling kCeilings[] = {kLowCeiling, kBeyondReach, kOtherLayer, kWithinReach,
                                         kIgnoreRaycastLayer};
 
-inline app::Runner::Options Bare() {
-  app::Runner::Options o;
-  o.registerScenes = false;
-  return o;
-}
-
 inline platform::GameObject* Box(platform::Scene& s, const std::string& name, platform::Vec3 at,
                                  platform::Vec3 size, int layer = 0) {
   platform::GameObject* g = s.CreateGameObject(name);
@@ -47,7 +41,7 @@ inline platform::GameObject* Box(platform::Scene& s, const std::string& name, pl
 }
 
 struct PlayerLevel {
-  app::Runner r{Bare()};
+  app::Runner r{app::Runner::FixtureOptions()};
   scenes::level::PlayerRig rig;
 
   explicit PlayerLevel(bool firstPerson, platform::Vec3 spawn = {}) {

@@ -92,7 +92,7 @@ class DoorTest : public ::testing::TestWithParam<Colour> {
     testing_support::ResetFlags();
     testing_support::BootFixture(runner, [this](platform::Scene& s) { Build(s, scene); });
   }
-  app::Runner runner{testing_support::FixtureOptions()};
+  app::Runner runner{app::Runner::FixtureOptions()};
   DoorScene scene;
 };
 

@@ -126,7 +126,7 @@ class FixturesTest : public ::testing::Test {
     testing_support::BootFixture(runner, [this](platform::Scene& s) { Build(s, scene); });
   }
   bool Active(const std::string& name) { return scene[name]->activeSelf(); }
-  app::Runner runner{testing_support::FixtureOptions()};
+  app::Runner runner{app::Runner::FixtureOptions()};
   FixtureScene scene;
 };
 

@@ -103,7 +103,7 @@ class LockTest : public ::testing::Test {
     testing_support::ResetFlags();
     testing_support::BootFixture(runner, [this](platform::Scene& s) { Build(s, scene); });
   }
-  app::Runner runner{testing_support::FixtureOptions()};
+  app::Runner runner{app::Runner::FixtureOptions()};
   LockScene scene;
 };
 

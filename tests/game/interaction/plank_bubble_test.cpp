@@ -44,7 +44,7 @@ class PlankBubbleTest : public ::testing::Test {
   }
   // Where the bubble's front points, flattened.
   platform::Vec3 Facing() const { return scene.bubble->transform()->forward(); }
-  app::Runner runner{testing_support::FixtureOptions()};
+  app::Runner runner{app::Runner::FixtureOptions()};
   BubbleScene scene;
 };
 
