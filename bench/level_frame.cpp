@@ -14,15 +14,6 @@
 
 namespace {
 
-template <class T>
-T* One(platform::Scene& scene) {
-  T* found = nullptr;
-  scene.ForEachComponent<T>([&](T& c) {
-    if (!found) found = &c;
-  });
-  return found;
-}
-
 // A level with the countdown on, the camera looking down at the green key from a step away, so
 // the focus ray hits something and runs the whole rule table.
 struct Level {
@@ -57,9 +48,9 @@ BENCHMARK(BM_LevelEngineFrame)->Arg(4)->Arg(5)->Unit(benchmark::kMicrosecond);
 void BM_LevelGameUpdate(benchmark::State& state) {
   Level level(static_cast<int>(state.range(0)));
   platform::Scene& scene = level.runner.scene();
-  auto* focus = One<game::Player>(scene);
-  auto* timer = One<game::Timer>(scene);
-  auto* manager = One<game::Gmanager>(scene);
+  auto* focus = scene.FindComponent<game::Player>();
+  auto* timer = scene.FindComponent<game::Timer>();
+  auto* manager = scene.FindComponent<game::Gmanager>();
   for (auto _ : state) {
     focus->Update();
     timer->Update();

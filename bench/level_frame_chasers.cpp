@@ -18,15 +18,6 @@
 
 namespace {
 
-template <class T>
-T* One(platform::Scene& scene) {
-  T* found = nullptr;
-  scene.ForEachComponent<T>([&](T& c) {
-    if (!found) found = &c;
-  });
-  return found;
-}
-
 struct Hunt {
   app::Runner runner;
   platform::Transform* player = nullptr;
@@ -62,8 +53,8 @@ BENCHMARK(BM_LevelFrameWithBothChasersHunting)->Arg(4)->Arg(5)->Unit(benchmark::
 void BM_ChasersOwnRule(benchmark::State& state) {
   Hunt hunt(static_cast<int>(state.range(0)));
   platform::Scene& scene = hunt.runner.scene();
-  auto* dozara = One<game::Dozara>(scene);
-  auto* vudi = One<game::Vudi>(scene);
+  auto* dozara = scene.FindComponent<game::Dozara>();
+  auto* vudi = scene.FindComponent<game::Vudi>();
   for (auto _ : state) {
     dozara->Update();
     vudi->Update();

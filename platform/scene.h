@@ -53,6 +53,13 @@ class Scene : public SequenceScheduler {
     for (Component* c : components_)
       if (auto* t = dynamic_cast<T*>(c)) f(*t);
   }
+  // The first component of this type in the scene, active or not; nullptr when there is none.
+  template <class T>
+  T* FindComponent() const {
+    for (Component* c : components_)
+      if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+  }
 
   PhysicsWorld* physics() const { return physics_.get(); }
   NavWorld* nav() const { return nav_.get(); }

@@ -47,13 +47,7 @@ class Walker {
     return static_cast<engine::headless::MemoryPrefStore&>(runner.prefs());
   }
 
-  kit::CameraController* rig() {
-    kit::CameraController* found = nullptr;
-    runner.scene().ForEachComponent<kit::CameraController>([&](kit::CameraController& c) {
-      if (!found) found = &c;
-    });
-    return found;
-  }
+  kit::CameraController* rig() { return runner.scene().FindComponent<kit::CameraController>(); }
 
   static Vec3 CentreOf(const GameObject& g) {
     auto* box = g.GetComponent<platform::BoxCollider>();

@@ -39,10 +39,7 @@ class Autopilot {
   GameObject& player() { return runner.Get("Player"); }
   Vec3 Feet() { return player().transform()->position(); }
   kit::CameraController& rig() {
-    kit::CameraController* found = nullptr;
-    runner.scene().ForEachComponent<kit::CameraController>([&](kit::CameraController& c) {
-      if (!found) found = &c;
-    });
+    auto* found = runner.scene().FindComponent<kit::CameraController>();
     if (!found) std::abort();
     return *found;
   }

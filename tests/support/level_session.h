@@ -41,10 +41,7 @@ class LevelSession {
 
   template <class T>
   T& One() {
-    T* found = nullptr;
-    runner.scene().ForEachComponent<T>([&](T& c) {
-      if (!found) found = &c;
-    });
+    T* found = runner.scene().FindComponent<T>();
     EXPECT_NE(found, nullptr);
     return *found;
   }
