@@ -39,6 +39,11 @@ class AudioSource : public Behaviour<AudioSource> {
   float volume = 1.0f;
   bool loop = false;
   bool playOnAwake = false;
+  // 0: heard the same everywhere (interface sounds, music); 1: placed in the world, fading
+  // between the two distances and panned from the main camera.
+  float spatialBlend = 0.0f;
+  float minDistance = 1.0f;
+  float maxDistance = 30.0f;
 
   // Plays `clip` from its start, replacing what this source played before.
   void Play();

@@ -21,6 +21,8 @@ struct Mesh {
   std::string name;
   std::vector<Vec3> vertices;
   std::vector<Vec3> normals;
+  std::vector<Vec2> uvs;      // empty, or one per vertex (for textured materials)
+  std::vector<Color> colors;  // empty, or one per vertex, multiplied with the material colour
   std::vector<unsigned> indices;
 };
 
@@ -28,6 +30,7 @@ struct Material {
   std::string name;
   Color color;
   Color emission{0, 0, 0, 1};
+  std::shared_ptr<const Texture> texture;  // optional; multiplied with the colour
 };
 
 class MeshFilter : public Behaviour<MeshFilter> {
@@ -55,11 +58,27 @@ class TextMesh : public Behaviour<TextMesh> {
   float characterSize = 0.1f;
 };
 
+enum class LightType { Point, Directional };
+
+// A point light shines from its object's position up to `range`; a directional light (the
+// moon) shines along its object's forward axis everywhere.
 class Light : public Behaviour<Light> {
  public:
+  LightType type = LightType::Point;
   Color color;
   float intensity = 1.0f;
   float range = 10.0f;
+};
+
+// The look of a scene's world as a whole: one per scene, on any object. Without one the
+// renderer uses these defaults.
+class RenderSettings : public Behaviour<RenderSettings> {
+ public:
+  Color ambient{0.08f, 0.08f, 0.12f, 1};
+  Color fogColor{0.02f, 0.02f, 0.05f, 1};
+  float fogDensity = 0.0f;  // exponential fog: factor exp(-density * distance)
+  Color skyTop{0.01f, 0.01f, 0.04f, 1};
+  Color skyHorizon{0.06f, 0.05f, 0.12f, 1};
 };
 
 struct Ray {
