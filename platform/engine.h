@@ -14,6 +14,7 @@
 //  8. end of frame: destroys, then a pending scene load.
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/adverts.h"
 #include "platform/audio.h"
@@ -32,6 +33,7 @@ namespace platform {
 class PhysicsWorld;
 class NavWorld;
 class Scene;
+class Camera;
 
 // Draws the loaded scenes; the headless build has none.
 class Renderer {
@@ -82,6 +84,20 @@ class Engine {
   // Scene side: gives a new scene its physics and navigation worlds.
   void EquipScene(Scene& scene);
 
+  // The app lost (true) or regained (false) the foreground: focus, minimise, the phone's
+  // background. Called between frames. Going: every held pointer is let go first (buttons get
+  // their release, the joystick recentres, the look area stops), every sound holds, then each
+  // active component of the loaded scenes hears OnApplicationPause(true). Coming back: the sounds
+  // go on unless the game itself paused them, then OnApplicationPause(false). A repeated call
+  // with the same value (focus lost, then minimised) does nothing.
+  void ApplicationPause(bool paused);
+  bool applicationPaused() const { return applicationPaused_; }
+
+  // Audio side: the main camera as the listener of this moment, or nullptr when there is none.
+  const Listener* listener();
+  // A source started a voice: from now on its mix follows it every frame until it falls silent.
+  void AudioSourceSounding(AudioSource* source) { sounding_.emplace_back(source); }
+
  private:
   Services services_;
   Backends backends_;
@@ -94,6 +110,12 @@ class Engine {
   SceneManager scenes_;
   float fixedAccumulator_ = 0;
   bool inFrame_ = false;
+  bool applicationPaused_ = false;
+  std::vector<Handle<AudioSource>> sounding_;
+  Handle<Camera> mainCamera_;
+  Listener listener_;
+
+  void UpdateAudioMix();
 };
 
 }  // namespace platform
