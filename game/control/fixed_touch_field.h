@@ -22,6 +22,14 @@ class FixedTouchField : public platform::Behaviour<FixedTouchField>,
   void OnPointerDown(const platform::PointerEventData& eventData) override;
   void OnPointerUp(const platform::PointerEventData& eventData) override;
   void Update() override;
+  void OnDisable() override { extra_ = {}; }
+
+  // A turn from a device that has no finger on the area (the mouse with its right button held,
+  // a gamepad's right stick), in screen pixels; it joins the next measured drag.
+  void AddDrag(platform::Vec2 pixels) { extra_ += pixels; }
+
+ private:
+  platform::Vec2 extra_;
 };
 
 }  // namespace game

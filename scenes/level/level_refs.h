@@ -11,6 +11,7 @@
 #include "platform/ui.h"
 
 namespace game {
+class DesktopControls;
 class Gmanager;
 class InventoryManager;
 class Player;
@@ -33,9 +34,10 @@ struct LevelRefs {
   platform::GameObject* cameraRig = nullptr;  // carries the camera controller
   platform::Camera* camera = nullptr;         // tagged "MainCamera"
 
-  platform::GameObject* controlsCanvas = nullptr;  // "_Canvas": joystick, look area, buttons
-  platform::GameObject* canvas = nullptr;          // the play screen (prompts, icons, texts)
-  platform::GameObject* panelCanvas = nullptr;     // pause, time-over and game-over panels
+  platform::GameObject* controlsCanvas = nullptr;    // "_Canvas": joystick, look area, buttons
+  game::DesktopControls* desktopControls = nullptr;  // keys and pad, on the same controls
+  platform::GameObject* canvas = nullptr;            // the play screen (prompts, icons, texts)
+  platform::GameObject* panelCanvas = nullptr;       // pause, time-over and game-over panels
   platform::GameObject* pausePanel = nullptr;
   platform::GameObject* timeGameOverPanel = nullptr;
   platform::GameObject* gameOverPanel = nullptr;

@@ -23,9 +23,7 @@ struct Background : ::testing::Test {
     s.Boot(scenes::level::kFirstPersonIndex);
   }
   platform::Engine& engine() { return s.runner.engine(); }
-  kit::CameraController& cameraControl() {
-    return s.Part<kit::CameraController>("CameraRig");
-  }
+  kit::CameraController& cameraControl() { return s.Part<kit::CameraController>("CameraRig"); }
   bool Paused() {
     return s.Active("PausePanel") && engine().time().timeScale == 0.0f &&
            s.runner.audio().paused() && !cameraControl().enabled();
