@@ -28,8 +28,9 @@ float Axis(bool negative, bool positive) {
 Vec2 DesktopControls::MoveWanted() const {
   const platform::Input& in = engine().input();
   namespace key = platform::key;
-  Vec2 keys{Axis(in.GetKey(key::A) || in.GetKey(key::Left), in.GetKey(key::D) || in.GetKey(key::Right)),
-            Axis(in.GetKey(key::S) || in.GetKey(key::Down), in.GetKey(key::W) || in.GetKey(key::Up))};
+  Vec2 keys{
+      Axis(in.GetKey(key::A) || in.GetKey(key::Left), in.GetKey(key::D) || in.GetKey(key::Right)),
+      Axis(in.GetKey(key::S) || in.GetKey(key::Down), in.GetKey(key::W) || in.GetKey(key::Up))};
   if (keys.x != 0 || keys.y != 0) return keys / keys.Magnitude();
   Vec2 stick{in.GetGamepadAxis(GamepadAxis::LeftX), in.GetGamepadAxis(GamepadAxis::LeftY)};
   float m = stick.Magnitude();
@@ -42,8 +43,8 @@ Vec2 DesktopControls::MoveWanted() const {
 void DesktopControls::DriveJoystick(Vec2 wanted) {
   platform::EventSystem& events = engine().eventSystem();
   const bool moving = wanted.x != 0 || wanted.y != 0;
-  const bool reachable =
-      MoveJoystick && MoveJoystick->isActiveAndEnabled() && events.Reachable(*MoveJoystick->gameObject());
+  const bool reachable = MoveJoystick && MoveJoystick->isActiveAndEnabled() &&
+                         events.Reachable(*MoveJoystick->gameObject());
   if (stickPressing_ && (!moving || !reachable)) {
     events.Queue(Kind::Up, kStickPointer, stickAt_);
     stickPressing_ = false;
@@ -107,8 +108,8 @@ void DesktopControls::Update() {
   DriveHold(crouch_, CrouchButton,
             in.GetKey(key::C) || in.GetKey(key::LeftCtrl) || in.GetGamepadButton(GamepadButton::B));
 
-  const bool prompt = in.GetKey(key::E) || in.GetKey(key::Return) ||
-                      in.GetKey(key::KeypadEnter) || in.GetGamepadButton(GamepadButton::X);
+  const bool prompt = in.GetKey(key::E) || in.GetKey(key::Return) || in.GetKey(key::KeypadEnter) ||
+                      in.GetGamepadButton(GamepadButton::X);
   if (prompt && !promptWanted_)
     for (platform::GameObject* p : Prompts)
       if (p && Tap(*p, kPromptPointer)) break;
