@@ -126,7 +126,8 @@ void SdlInput::Handle(const SDL_Event& event, platform::Engine& engine, const Po
       if (s.fingers.count(key)) break;
       int id = s.FreeFingerId();
       s.fingers[key] = id;
-      events.Queue(Kind::Down, id, FingerToScreen(event.tfinger.x, event.tfinger.y, engine.screen()));
+      events.Queue(Kind::Down, id,
+                   FingerToScreen(event.tfinger.x, event.tfinger.y, engine.screen()));
       break;
     }
     case SDL_FINGERMOTION:

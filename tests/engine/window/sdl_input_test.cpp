@@ -63,8 +63,7 @@ class SdlEvents {
     e.tfinger.windowID = windowId();
     SDL_PushEvent(&e);
   }
-  void MouseButton(bool down, Uint8 button, Vec2 at, const platform::Screen& s,
-                   Uint32 which = 0) {
+  void MouseButton(bool down, Uint8 button, Vec2 at, const platform::Screen& s, Uint32 which = 0) {
     SDL_Event e{};
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     e.button.which = which;
@@ -110,8 +109,12 @@ class SdlEvents {
   std::unique_ptr<engine::window::SdlInput> input_;
 };
 
-#define NEED_DISPLAY(events)                                                    \
-  if (!(events).ready()) GTEST_SKIP() << "no display: run under Xvfb (" << SDL_GetError() << ")"
+#define NEED_DISPLAY(events)                                                   \
+  do {                                                                         \
+    if (!(events).ready()) {                                                   \
+      GTEST_SKIP() << "no display: run under Xvfb (" << SDL_GetError() << ")"; \
+    }                                                                          \
+  } while (false)
 
 struct LevelInput : ::testing::Test {
   level_test::LevelSession s;
@@ -288,7 +291,8 @@ TEST_F(LevelInput, FocusLossPastThePointOfPlayHoldsOnlyTheSound) {
       s.One<game::Timer>().timeRemaining = 0;
       Frames(2);
     }
-    if (state == State::Win) InventoryManager::gameover_dozara = InventoryManager::gameover_vudi = true;
+    if (state == State::Win)
+      InventoryManager::gameover_dozara = InventoryManager::gameover_vudi = true;
     const int adverts = s.runner.adverts().interstitials;
     sdl.Window(SDL_WINDOWEVENT_FOCUS_LOST);
     Frames(1);
