@@ -160,7 +160,9 @@ TEST_F(LevelInput, TwoFingersAtOnceMoveAndTurnThePlayerInTheSameFrames) {
     sdl.Finger(SDL_FINGERMOTION, 90001, stick + Vec2{0, 120}, screen());
     sdl.Finger(SDL_FINGERMOTION, 90002, area + Vec2{16.0f * float(i), 0}, screen());
     Frames(2);
-    if (i > 1) EXPECT_GT((feet() - before).Magnitude(), 0.01f) << "frames " << 2 * i;
+    if (i > 1) {
+      EXPECT_GT((feet() - before).Magnitude(), 0.01f) << "frames " << 2 * i;
+    }
     EXPECT_GT(camera().yaw(), yaw) << "frames " << 2 * i;
   }
 }
