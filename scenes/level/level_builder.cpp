@@ -250,6 +250,10 @@ GameObject* MakeChaser(Scene& scene, const char* name, Vec3 post, Color color, f
   voice->clip = Tone(std::string(name) + "_Voice", hz, hz * 0.8f, 1.5f, Wave::Square, 0.25f);
   voice->loop = true;
   voice->playOnAwake = true;
+  // Heard from where it walks: its approach grows louder, and on the side it comes from.
+  voice->spatialBlend = 1.0f;
+  voice->minDistance = 3.0f;
+  voice->maxDistance = 35.0f;
   return g;
 }
 
