@@ -18,7 +18,9 @@ int SDLCALL RecordRumble(void* userdata, Uint16 low, Uint16 high) {
 }
 
 struct Controllers : ::testing::Test {
-  void SetUp() override { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError(); }
+  void SetUp() override {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+  }
   void TearDown() override { SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER); }
 };
 
