@@ -128,6 +128,26 @@ TEST_F(Background, DuringACatchOnlyTheSoundHoldsAndTheCatchStillTakesItsLife) {
   EXPECT_EQ(s.store().GetInt("Lifes"), 4);
 }
 
+TEST_F(Background, AResumeNeverHandsTheCatchCameraBack) {
+  s.Boot(scenes::level::kThirdPersonIndex);
+  s.Part<game::Vudi>("Vudi").GameOver();
+  s.runner.Frames(2);
+  ASSERT_FALSE(cameraControl().enabled()) << "the catch flight took the rig";
+  // Leaving and coming back pauses nothing, and the pause button is out of a finger's reach
+  // (and so of Esc's) under the catch's overlay: nothing can resume the camera to the player.
+  engine().ApplicationPause(true);
+  engine().ApplicationPause(false);
+  EXPECT_FALSE(s.runner.Tap("PauseButton"));
+  engine().input().SetKey(platform::key::Escape, true);
+  s.runner.Frames(2);
+  engine().input().SetKey(platform::key::Escape, false);
+  s.runner.Frames(1);
+  EXPECT_FALSE(s.Active("PausePanel"));
+  EXPECT_FALSE(cameraControl().enabled());
+  s.runner.Seconds(5.6f);
+  EXPECT_EQ(s.store().GetInt("Lifes"), 4);
+}
+
 TEST_F(Background, AfterTheRunOutOnlyTheSoundHolds) {
   s.One<game::Timer>().timeRemaining = 0;
   s.runner.Frames(2);
