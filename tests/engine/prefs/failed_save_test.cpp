@@ -108,13 +108,15 @@ TEST_F(PrefsTest, AStoreThatCannotBeCreatedKeepsWorkingFromMemory) {
   WriteBytes(folder_.File("blocked"), "a file, not a folder");
   SqlitePrefStore store(folder_.File("blocked/prefs.db"), log_.Sink());
   ASSERT_EQ(log_.lines.size(), 1u);
-  EXPECT_NE(log_.lines[0].find("could not be opened"), std::string::npos) << log_.lines[0];
+  EXPECT_NE(log_.lines[0].find("cannot create folder"), std::string::npos) << log_.lines[0];
+  EXPECT_NE(log_.lines[0].find("progress will not be kept"), std::string::npos) << log_.lines[0];
+  EXPECT_TRUE(store.memory_only());
 
   store.SetInt("Lifes", 5);
   store.Save();
   EXPECT_EQ(store.GetInt("Lifes"), 5);
-  ASSERT_EQ(log_.lines.size(), 2u);
-  EXPECT_NE(log_.lines[1].find("failed"), std::string::npos) << log_.lines[1];
+  // Said once: the saves of this run do not try again, nor log again.
+  EXPECT_EQ(log_.lines.size(), 1u);
   EXPECT_EQ(ReadBytes(folder_.File("blocked")), "a file, not a folder");
 }
 
