@@ -220,11 +220,18 @@ Inspection Inspect(sqlite3* db, Map* rows) {
 // fresh is made ours in the same transaction: the look and the creation are one step, so
 // another copy of the game doing the same at the same moment either creates it or finds it
 // created, never half made.
+// `alone_at`, when given, is the file's path, known to have no journal or log beside it: its
+// size is then checked too, while the transaction's lock keeps writers out of it.
 template <typename Map>
 Inspection InspectInTransaction(sqlite3* db, const char* begin, Map* rows, bool create,
-                                bool* created) {
+                                bool* created, const std::string* alone_at = nullptr) {
   if (sqlite3_exec(db, begin, nullptr, nullptr, nullptr) != SQLITE_OK) return FromError(db);
   Inspection found = Inspect(db, rows);
+  if (found.verdict == Verdict::kOurs && alone_at) {
+    if (std::string cut = SizeDisagreement(*alone_at); !cut.empty()) {
+      found = {Verdict::kDamaged, cut};
+    }
+  }
   if (found.verdict == Verdict::kFresh && create) {
     if (sqlite3_exec(db, CreateSchemaSql().c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
       found = FromError(db);
@@ -514,13 +521,7 @@ SqlitePrefStore::Opened SqlitePrefStore::Connect(Map* loaded, std::string* error
     if (sqlite3_db_readonly(db, "main") == 1) {
       found = {Verdict::kUnusable, "cannot be written (this account may only read it)"};
     } else {
-      found = InspectInTransaction(db, "BEGIN", &rows, false, &created);
-      if (found.verdict == Verdict::kOurs && alone) {
-        // Looked at while our read lock keeps writers out of the file.
-        if (std::string cut = SizeDisagreement(path_); !cut.empty()) {
-          found = {Verdict::kDamaged, cut};
-        }
-      }
+      found = InspectInTransaction(db, "BEGIN", &rows, false, &created, alone ? &path_ : nullptr);
     }
     if (found.verdict == Verdict::kFresh) {
       // A new file: its layout first, then the look and the creation under the write lock.
