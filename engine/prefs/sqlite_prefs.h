@@ -72,7 +72,8 @@ class SqlitePrefStore final : public platform::PrefStore {
   void DeleteAll() override;
   void Save() override;
   // Writes what an earlier Save could not, waiting longer for another program's lock, logs
-  // what is still unwritten, and lets go of the file. The store keeps answering from memory.
+  // what is still unwritten, and lets go of the file. The store keeps answering from memory;
+  // Saves after it write nothing.
   void Close();
 
   const std::string& path() const { return path_; }
