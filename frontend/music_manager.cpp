@@ -1,0 +1,22 @@
+#include "frontend/music_manager.h"
+
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/scene.h"
+
+namespace frontend {
+
+void MusicManager::Awake() {
+  platform::GameObject* self = gameObject();
+  const bool newcomer = static_cast<bool>(_instance);
+  if (!newcomer) _instance = this;
+  engine().scenes().DontDestroyOnLoad(self);
+  if (newcomer) {
+    // Switched off first: its source would otherwise start the tune a second time for the
+    // frame it still lives.
+    self->SetActive(false);
+    self->scene()->Destroy(self);
+  }
+}
+
+}  // namespace frontend
