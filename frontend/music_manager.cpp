@@ -9,14 +9,12 @@ namespace frontend {
 void MusicManager::Awake() {
   platform::GameObject* self = gameObject();
   const bool newcomer = static_cast<bool>(_instance);
+  // Switched off before anything else: its source would otherwise start the tune a second time
+  // for the frame it still lives (moving an object between scenes wakes what is active on it).
+  if (newcomer) self->SetActive(false);
   if (!newcomer) _instance = this;
   engine().scenes().DontDestroyOnLoad(self);
-  if (newcomer) {
-    // Switched off first: its source would otherwise start the tune a second time for the
-    // frame it still lives.
-    self->SetActive(false);
-    self->scene()->Destroy(self);
-  }
+  if (newcomer) self->scene()->Destroy(self);
 }
 
 }  // namespace frontend

@@ -76,8 +76,8 @@ void BuildCameraModeScreen(Scene& scene) {
   MakeText(scene, "Title", canvas, {{0.5f, 1}, {0, -150}, {1400, 120}},
            "How do you want to see it?", 80, palette::kGold);
 
-  GameObject* fp = OptionCard(scene, canvas, "FirstPersonCard", -330, "First person",
-                              "Through your own eyes: closer, scarier.");
+  GameObject* fp =
+      OptionCard(scene, canvas, "FirstPersonCard", -330, "First person", "Through your own eyes.");
   FirstPersonPicture(scene, fp);
   GameObject* tp = OptionCard(scene, canvas, "ThirdPersonCard", 330, "Third person",
                               "Watch your runner from behind.");

@@ -110,8 +110,8 @@ void BuildSwatches(Scene& scene, GameObject* card) {
   for (size_t c = 0; c < std::size(kScreens); ++c) {
     const ChannelScreen& s = kScreens[c];
     const float x = -265.0f + 265.0f * float(c % 3);
-    const float y = c < 3 ? -70.0f : -165.0f;
-    MakeButton(scene, Tab(s), card, {{0.5f, 1}, {x, y}, {250, 80}}, kSecondary, s.label);
+    const float y = c < 3 ? -70.0f : -180.0f;
+    MakeButton(scene, Tab(s), card, {{0.5f, 1}, {x, y}, {250, 100}}, kSecondary, s.label);
 
     GameObject* panel = scene.CreateGameObject(Panel(s), card->transform());
     Place(panel, {{0.5f, 1}, {0, -430}, {780, 400}});

@@ -47,7 +47,7 @@ void BuildTitle(Scene& scene, GameObject* canvas) {
   MakeText(scene, "Title", canvas, {{0.5f, 1}, {0, -185}, {1400, 160}}, "CARNIVAL ESCAPE", 124,
            palette::kGold);
   MakeText(scene, "Subtitle", canvas, {{0.5f, 1}, {0, -290}, {1400, 60}},
-           "Locked in the fair after dark. Find the way out before they find you.", 38);
+           "Locked in the fair after dark. Find the way out.", 40);
 }
 
 void BuildButtons(Scene& scene, GameObject* canvas) {
@@ -61,7 +61,7 @@ void BuildButtons(Scene& scene, GameObject* canvas) {
              "More Games")
       ->gameObject()
       ->SetActive(false);
-  MakeButton(scene, "R2", canvas, {{1, 1}, {-180, -120}, {280, 90}}, kDanger, "More fun!")
+  MakeButton(scene, "R2", canvas, {{1, 0.5f}, {-190, -235}, {300, 110}}, kDanger, "More fun!")
       ->gameObject()
       ->SetActive(false);
 
@@ -133,10 +133,10 @@ void BuildAboutPanel(Scene& scene, GameObject* canvas, bool hasIntro) {
       "DejaVu fonts (Bitstream Vera licence)",
   };
   for (int i = 0; i < 10; ++i) {
-    const float x = (i % 2 == 0) ? -320.0f : 320.0f;
+    const float x = (i % 2 == 0) ? -330.0f : 330.0f;
     const float y = -310.0f - 60.0f * float(i / 2);
-    MakeText(scene, "About_Credit_" + std::to_string(i + 1), card, {{0.5f, 1}, {x, y}, {620, 50}},
-             credits[i], 32);
+    MakeText(scene, "About_Credit_" + std::to_string(i + 1), card, {{0.5f, 1}, {x, y}, {640, 50}},
+             credits[i], 30);
   }
   MakeButton(scene, "About_Close", card, {{1, 1}, {-70, -70}, {100, 100}}, kDanger, "X");
   platform::Button* story =
