@@ -20,11 +20,11 @@ void Show(platform::GameObject* g, bool on) {
 
 }  // namespace
 
-MarkList& CustomizeManager::MarksOf(ColourChannel channel) {
+MarkList& MarksOf(CustomizeManager& screen, ColourChannel channel) {
   static MarkList CustomizeManager::*const marks[kColourChannelCount] = {
       &CustomizeManager::SkinMark,   &CustomizeManager::HairMark,  &CustomizeManager::EyeMark,
       &CustomizeManager::ClothsMark, &CustomizeManager::ScarfMark, &CustomizeManager::MalletMark};
-  return this->*marks[static_cast<size_t>(channel)];
+  return screen.*marks[static_cast<size_t>(channel)];
 }
 
 void CustomizeManager::Start() {
@@ -35,7 +35,7 @@ void CustomizeManager::Start() {
 void CustomizeManager::Load(ColourChannel channel, int color_pos) {
   const bool usable = ApplyColour(engine().log(), *this, channel, color_pos);
   // What the preview wears is material 0 then, so that is the swatch to mark.
-  SetMarks(MarksOf(channel), usable ? color_pos : 0);
+  SetMarks(MarksOf(*this, channel), usable ? color_pos : 0);
 }
 
 void CustomizeManager::UpdateColour(ColourChannel channel, int color_pos, bool storeAnyway) {
@@ -46,7 +46,7 @@ void CustomizeManager::UpdateColour(ColourChannel channel, int color_pos, bool s
     prefs.SetInt(Info(channel).key, color_pos);
     prefs.Save();
   }
-  SetMarks(MarksOf(channel), usable ? color_pos : 0);
+  SetMarks(MarksOf(*this, channel), usable ? color_pos : 0);
 }
 
 void CustomizeManager::Update_Skin_Color(int color_pos) {

@@ -52,13 +52,13 @@ class CustomizeManager : public platform::Behaviour<CustomizeManager>, public Av
   void Start_Game();
   void Click();
 
-  // The marks of one channel, in swatch order.
-  MarkList& MarksOf(ColourChannel channel);
-
  private:
   void Load(ColourChannel channel, int color_pos);
   void UpdateColour(ColourChannel channel, int color_pos, bool storeAnyway = false);
   platform::Sequence go(int i);
 };
+
+// The marks of one channel, in swatch order: the field of that channel.
+MarkList& MarksOf(CustomizeManager& screen, ColourChannel channel);
 
 }  // namespace frontend

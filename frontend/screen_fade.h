@@ -18,8 +18,6 @@ class ScreenFade : public platform::Behaviour<ScreenFade> {
   void Awake() override;
   void Update() override;
 
-  bool fadingOut() const { return fadingOut_; }
-
  private:
   void SetAlpha(float a);
   float alpha_ = 1.0f;

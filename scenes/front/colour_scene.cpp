@@ -165,7 +165,7 @@ void Wire(Scene& scene, const scenes::avatar::AvatarBody& body) {
         auto update = s.update;
         w.OnClick(Swatch(s, i), [m, update, index] { (m->*update)(index); });
       }
-      m->MarksOf(s.channel) = w.Objects(marks);
+      frontend::MarksOf(*m, s.channel) = w.Objects(marks);
       const int tab = static_cast<int>(c);
       w.OnClick(Tab(s), [m, tab] { m->Click_Panel(tab); });
     }

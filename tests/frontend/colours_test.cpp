@@ -32,7 +32,7 @@ class Colours : public ::testing::Test, public FrontSession {
   CustomizeManager& screen() { return One<CustomizeManager>(); }
   // Only the mark at `shown` of the channel is active.
   void ExpectMarks(ColourChannel c, size_t shown) {
-    const auto& marks = screen().MarksOf(c);
+    const auto& marks = frontend::MarksOf(screen(), c);
     ASSERT_EQ(marks.size(), scenes::avatar::Palette(c).size());
     for (size_t i = 0; i < marks.size(); ++i)
       EXPECT_EQ(marks[i]->activeSelf(), i == shown) << Prefix(c) << " mark " << i;
@@ -117,6 +117,19 @@ TEST_F(Colours, YesResetPutsAllSixBackToZeroWithOneClick) {
     ExpectMarks(info.channel, 0);
   }
   EXPECT_GE(store().saves, saves + 6) << "each key is saved as it is written";
+}
+
+TEST_F(Colours, YesResetWritesZeroToAllSixKeysEvenWhereAListHasNothingToShow) {
+  prefs().SetInt("MalletColor", 4);
+  prefs().SetInt("SkinColor", 42);
+  runner.Boot(3);
+  screen().MalletColors.clear();
+  ASSERT_TRUE(runner.Tap("Reset"));
+  ASSERT_TRUE(runner.Tap("Reset_Yes"));
+  for (const auto& info : ColourChannels()) {
+    ASSERT_TRUE(prefs().HasKey(info.key)) << info.key;
+    EXPECT_EQ(prefs().GetInt(info.key), 0) << info.key;
+  }
 }
 
 TEST_F(Colours, NoResetOnlyHidesThePopUp) {
