@@ -117,6 +117,9 @@ void BuildSwatches(Scene& scene, GameObject* card) {
     Place(panel, {{0.5f, 1}, {0, -430}, {780, 400}});
     MakeText(scene, Panel(s) + "_Title", panel, {{0.5f, 1}, {0, -25}, {780, 50}},
              std::string(s.label) + " colour", 34, palette::kGold);
+    // Under its own tab: the panel's top edge lies 230 below the card's, where the tabs hang.
+    MakeImage(scene, Panel(s) + "_TabMark", panel, {{0.5f, 1}, {x, y + 230 - 45}, {250, 10}},
+              palette::kGold);
     const auto& materials = scenes::avatar::Palette(s.channel);
     for (size_t i = 0; i < materials.size(); ++i) {
       const float sx = -285.0f + 190.0f * float(i % 4);
@@ -137,7 +140,7 @@ void BuildResetPopUp(Scene& scene) {
   GameObject* card = nullptr;
   GameObject* popup = MakeDialog(scene, "Reset_PopUp", canvas, {900, 460}, &card);
   MakeText(scene, "Reset_Question", card, {{0.5f, 1}, {0, -140}, {820, 140}},
-           "Put every colour back to the first one?", 46);
+           "Put every colour back to the first one?", 40);
   MakeButton(scene, "Reset_Yes", card, {{0.5f, 0}, {-200, 100}, {300, 110}}, kDanger, "Yes");
   MakeButton(scene, "Reset_No", card, {{0.5f, 0}, {200, 100}, {300, 110}}, kSecondary, "No");
   popup->SetActive(false);

@@ -154,7 +154,7 @@ void BuildErrorNotice(Scene& scene) {
   platform::Image* notice =
       MakeImage(scene, "Error_Notice", error, {{0.5f, 0.5f}, {}, {1000, 130}}, palette::kRed);
   MakeText(scene, "Error_Text", notice->gameObject(), {{0.5f, 0.5f}, {}, {960, 120}},
-           "Something went wrong. Please try again in a moment.", 38);
+           "Something went wrong. Please try again.", 38);
   notice->gameObject()->SetActive(false);
   auto* flash = error->AddComponent<frontend::NoticeFlash>();
   flash->animator = animator;

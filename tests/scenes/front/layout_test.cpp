@@ -70,6 +70,23 @@ class Layout : public ::testing::TestWithParam<LayoutCase>, public FrontSession 
   }
 };
 
+// A line of text in the game's sans-serif font is about half its size wide per character.
+constexpr float kCharacterWidth = 0.52f;
+
+TEST_P(Layout, EveryTextFitsItsBox) {
+  runner.engine().screen().width = GetParam().shape.width;
+  runner.engine().screen().height = GetParam().shape.height;
+  runner.Boot(GetParam().screen);
+  for (auto& o : runner.scene().objects()) {
+    auto* text = o->GetComponent<platform::Text>();
+    auto* rt = o->GetComponent<platform::RectTransform>();
+    if (!text || !rt || text->text.empty()) continue;
+    EXPECT_LE(kCharacterWidth * float(text->fontSize) * float(text->text.size()), rt->sizeDelta.x)
+        << o->name << ": \"" << text->text << "\"";
+    EXPECT_LE(float(text->fontSize), rt->sizeDelta.y * 1.05f) << o->name;
+  }
+}
+
 TEST_P(Layout, EveryVisibleButtonIsOnTheScreenThumbSizedAndUncovered) {
   runner.engine().screen().width = GetParam().shape.width;
   runner.engine().screen().height = GetParam().shape.height;
