@@ -17,27 +17,28 @@ constexpr int kRate = 22050;
 constexpr float kBeat = 60.0f / 126.0f;  // a lilting waltz, three beats a bar
 constexpr int kBeatsPerBar = 3;
 
-// One period of a sine, read with a phase accumulator: the whole tune takes a few million
-// samples, and a table keeps that to a few milliseconds.
+// One period of a sine, read with a 32-bit phase accumulator that wraps by itself (a full turn
+// is 2^32): the whole tune takes a couple of million samples, and a table with integer phases
+// keeps that to a few milliseconds.
 class SineTable {
  public:
   SineTable() {
     for (int i = 0; i <= kSize; ++i)
       table_[static_cast<size_t>(i)] = std::sin(2.0f * platform::kPi * float(i) / float(kSize));
   }
-  // `phase` in cycles.
-  float operator()(float phase) const {
-    float p = phase - std::floor(phase);
-    float x = p * float(kSize);
-    int i = static_cast<int>(x);
-    float f = x - float(i);
-    float a = table_[static_cast<size_t>(i)];
-    float b = table_[static_cast<size_t>(i + 1)];
-    return a + (b - a) * f;
+  float operator()(uint32_t phase) const {
+    const uint32_t i = phase >> kFracBits;
+    const float f = float(phase & kFracMask) * (1.0f / float(kFracMask + 1));
+    const float a = table_[i];
+    return a + (table_[i + 1] - a) * f;
   }
+  static uint32_t Step(float hz) { return static_cast<uint32_t>(hz / kRate * 4294967296.0); }
 
  private:
-  static constexpr int kSize = 2048;
+  static constexpr int kBits = 11;
+  static constexpr int kSize = 1 << kBits;
+  static constexpr int kFracBits = 32 - kBits;
+  static constexpr uint32_t kFracMask = (1u << kFracBits) - 1;
   std::array<float, kSize + 1> table_{};
 };
 
@@ -56,21 +57,35 @@ struct Voice {
 // Adds one note to the mix; it ends inside `length` samples, so the loop point stays silent.
 void Note(std::vector<float>& mix, const SineTable& sine, const Voice& v, int midi, float start,
           float seconds) {
-  const float hz = Hz(midi);
+  const uint32_t step = SineTable::Step(Hz(midi));
+  const uint32_t vibratoStep = SineTable::Step(5.5f);
   const int first = static_cast<int>(start * kRate);
   const int count = static_cast<int>(seconds * kRate);
   const int last = std::min(first + count, static_cast<int>(mix.size()));
-  const float release = std::min(0.05f, seconds * 0.3f);
-  float phase = 0;
+  const int attack = std::max(1, static_cast<int>(v.attack * kRate));
+  const int release = std::max(1, static_cast<int>(std::min(0.05f, seconds * 0.3f) * kRate));
+  // The decay as a running product: one multiply a sample instead of an exponential.
+  const float fall = std::exp(-v.decay / kRate);
+  float decay = 1.0f;
+  uint32_t phase = 0;
+  uint32_t wobble = 0;
+  const float h1 = v.harmonics[0], h2 = v.harmonics[1], h3 = v.harmonics[2];
   for (int i = first; i < last; ++i) {
-    const float t = float(i - first) / kRate;
-    const float vibrato = 1.0f + v.vibratoDepth * sine(t * 5.5f);
-    phase += hz * vibrato / kRate;
-    float s = v.harmonics[0] * sine(phase) + v.harmonics[1] * sine(2 * phase) +
-              v.harmonics[2] * sine(3 * phase);
-    float env = std::min(1.0f, t / v.attack) * std::exp(-v.decay * t);
-    const float tail = seconds - t;
-    if (tail < release) env *= tail / release;
+    const int n = i - first;
+    uint32_t advance = step;
+    if (v.vibratoDepth > 0) {
+      advance = static_cast<uint32_t>(float(step) * (1.0f + v.vibratoDepth * sine(wobble)));
+      wobble += vibratoStep;
+    }
+    phase += advance;
+    float s = h1 * sine(phase);
+    if (h2 != 0) s += h2 * sine(phase * 2u);
+    if (h3 != 0) s += h3 * sine(phase * 3u);
+    float env = decay;
+    if (n < attack) env *= float(n) / float(attack);
+    const int tail = count - n;
+    if (tail < release) env *= float(tail) / float(release);
+    decay *= fall;
     mix[static_cast<size_t>(i)] += v.amplitude * env * s;
   }
 }
