@@ -1,6 +1,7 @@
 #include "scenes/registry.h"
 
 #include "scenes/front/front_scenes.h"
+#include "scenes/intro/intro_builder.h"
 #include "scenes/level/level_builder.h"
 
 namespace scenes {
@@ -10,6 +11,7 @@ void RegisterAll(platform::SceneManager& manager) {
   // Each screen registers here as it is built.
   front::RegisterFrontEnd(manager);
   level::RegisterLevel(manager);
+  intro::RegisterIntro(manager);
 }
 
 }  // namespace scenes

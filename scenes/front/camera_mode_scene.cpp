@@ -8,7 +8,7 @@
 #include "scenes/front/front_scenes.h"
 #include "scenes/front/front_sounds.h"
 #include "scenes/front/front_ui.h"
-#include "scenes/front/wiring.h"
+#include "scenes/wiring.h"
 
 namespace scenes::front {
 
@@ -53,19 +53,20 @@ GameObject* OptionCard(Scene& scene, GameObject* canvas, const std::string& name
 }
 
 void Wire(Scene& scene) {
-  Wiring w(scene);
-  if (auto* m = w.Get<frontend::CameraSettingsManager>("CameraSettingsManager")) {
-    m->FP_Mark = w.Object("FP_Mark");
-    m->TP_Mark = w.Object("TP_Mark");
-    m->clic = w.Get<platform::AudioSource>("CameraSettingsManager");
+  using M = frontend::CameraSettingsManager;
+  scenes::Wiring w(scene);
+  if (auto* m = w.Get<M>("CameraSettingsManager")) {
+    w.Resolve(*m, {{&M::FP_Mark, "FP_Mark"},
+                   {&M::TP_Mark, "TP_Mark"},
+                   {&M::clic, "CameraSettingsManager"},
+                   {&M::FadePanel, "FadePanel"}});
     m->clics = Clicks();
-    m->FadePanel = w.Get<platform::Animator>("FadePanel");
-    w.OnClick("FirstPersonCard", [m] { m->FirstPerson(); });
-    w.OnClick("ThirdPersonCard", [m] { m->ThirdPerson(); });
-    w.OnClick("Home", [m] { m->Home(); });
-    w.OnClick("Next", [m] { m->Next(); });
+    w.Bind("FirstPersonCard", [m] { m->FirstPerson(); });
+    w.Bind("ThirdPersonCard", [m] { m->ThirdPerson(); });
+    w.Bind("Home", [m] { m->Home(); });
+    w.Bind("Next", [m] { m->Next(); });
   }
-  w.Done();
+  w.Check();
 }
 
 }  // namespace

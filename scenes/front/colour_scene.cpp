@@ -14,8 +14,8 @@
 #include "scenes/front/front_scenes.h"
 #include "scenes/front/front_sounds.h"
 #include "scenes/front/front_ui.h"
-#include "scenes/front/wiring.h"
 #include "scenes/level/blockout.h"
+#include "scenes/wiring.h"
 
 namespace scenes::front {
 
@@ -146,16 +146,23 @@ void BuildResetPopUp(Scene& scene) {
   popup->SetActive(false);
 }
 
+// The named objects, in order; a name the scene lacks is noted by the wiring.
+std::vector<GameObject*> Objects(scenes::Wiring& w, const std::vector<std::string>& names) {
+  std::vector<GameObject*> out;
+  for (const std::string& n : names) out.push_back(w.Object(n));
+  return out;
+}
+
 void Wire(Scene& scene, const scenes::avatar::AvatarBody& body) {
-  Wiring w(scene);
+  scenes::Wiring w(scene);
   if (auto* m = w.Get<CustomizeManager>("CustomizeManager")) {
+    w.Resolve(*m, {{&CustomizeManager::clic, "CustomizeManager"},
+                   {&CustomizeManager::FadePanel, "FadePanel"},
+                   {&CustomizeManager::Reset_PopUp, "Reset_PopUp"}});
     std::vector<std::string> panels;
     for (const ChannelScreen& s : kScreens) panels.push_back(Panel(s));
-    m->Panels = w.Objects(panels);
-    m->clic = w.Get<platform::AudioSource>("CustomizeManager");
+    m->Panels = Objects(w, panels);
     m->clics = Clicks();
-    m->FadePanel = w.Get<platform::Animator>("FadePanel");
-    m->Reset_PopUp = w.Object("Reset_PopUp");
     scenes::avatar::FillPalettes(*m);
     scenes::avatar::TargetBody(body, *m);
     for (size_t c = 0; c < std::size(kScreens); ++c) {
@@ -166,19 +173,19 @@ void Wire(Scene& scene, const scenes::avatar::AvatarBody& body) {
         marks.push_back(Mark(s, i));
         const int index = static_cast<int>(i);
         auto update = s.update;
-        w.OnClick(Swatch(s, i), [m, update, index] { (m->*update)(index); });
+        w.Bind(Swatch(s, i), [m, update, index] { (m->*update)(index); });
       }
-      frontend::MarksOf(*m, s.channel) = w.Objects(marks);
+      frontend::MarksOf(*m, s.channel) = Objects(w, marks);
       const int tab = static_cast<int>(c);
-      w.OnClick(Tab(s), [m, tab] { m->Click_Panel(tab); });
+      w.Bind(Tab(s), [m, tab] { m->Click_Panel(tab); });
     }
-    w.OnClick("Reset", [m] { m->OpenPopUp(); });
-    w.OnClick("Reset_Yes", [m] { m->Yes_ResetSkin(); });
-    w.OnClick("Reset_No", [m] { m->No_ResetSkin(); });
-    w.OnClick("Back", [m] { m->Back(); });
-    w.OnClick("Start", [m] { m->Start_Game(); });
+    w.Bind("Reset", [m] { m->OpenPopUp(); });
+    w.Bind("Reset_Yes", [m] { m->Yes_ResetSkin(); });
+    w.Bind("Reset_No", [m] { m->No_ResetSkin(); });
+    w.Bind("Back", [m] { m->Back(); });
+    w.Bind("Start", [m] { m->Start_Game(); });
   }
-  w.Done();
+  w.Check();
 }
 
 }  // namespace

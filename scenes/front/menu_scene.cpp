@@ -21,7 +21,7 @@
 #include "scenes/front/front_scenes.h"
 #include "scenes/front/front_sounds.h"
 #include "scenes/front/front_ui.h"
-#include "scenes/front/wiring.h"
+#include "scenes/wiring.h"
 
 namespace scenes::front {
 
@@ -162,35 +162,36 @@ void BuildErrorNotice(Scene& scene) {
 }
 
 void Wire(Scene& scene) {
-  Wiring w(scene);
-  auto* menu = w.Get<frontend::MainMenuManager>("MainMenuManager");
+  using M = frontend::MainMenuManager;
+  scenes::Wiring w(scene);
+  auto* menu = w.Get<M>("MainMenuManager");
   if (menu) {
-    menu->MoreGamesPanel = w.Object("MoreGamesPanel");
-    menu->AboutPanel = w.Object("AboutPanel");
-    menu->clic = w.Get<platform::AudioSource>("MainMenuManager");
+    w.Resolve(*menu, {{&M::MoreGamesPanel, "MoreGamesPanel"},
+                      {&M::AboutPanel, "AboutPanel"},
+                      {&M::clic, "MainMenuManager"},
+                      {&M::_ContinueButton, "_ContinueButton"},
+                      {&M::_ContinueButton_Disabled, "_ContinueButton_Disabled"},
+                      {&M::FadePanel, "FadePanel"},
+                      {&M::Error, "Error"}});
     menu->clics = Clicks();
-    menu->_ContinueButton = w.Object("_ContinueButton");
-    menu->_ContinueButton_Disabled = w.Object("_ContinueButton_Disabled");
-    menu->FadePanel = w.Get<platform::Animator>("FadePanel");
-    menu->Error = w.Get<platform::Animator>("Error");
-    w.OnClick("NewGame", [menu] { menu->NewGame(); });
-    w.OnClick("_ContinueButton", [menu] { menu->Continue(); });
-    w.OnClick("MoreGame", [menu] { menu->ShowMoreGamesPanel(); });
-    w.OnClick("R2", [menu] { menu->ShowMoreGamesPanel(); });
-    w.OnClick("MoreGames_Close", [menu] { menu->CloseMoreGamesPanel(); });
-    w.OnClick("About", [menu] { menu->ShowAboutPanel(); });
-    w.OnClick("About_Close", [menu] { menu->CloseAboutPanel(); });
-    w.OnClick("PP", [menu] { menu->PP(); });
-    w.OnClick("RateUs", [menu] { menu->RateUs(); });
+    w.Bind("NewGame", [menu] { menu->NewGame(); });
+    w.Bind("_ContinueButton", [menu] { menu->Continue(); });
+    w.Bind("MoreGame", [menu] { menu->ShowMoreGamesPanel(); });
+    w.Bind("R2", [menu] { menu->ShowMoreGamesPanel(); });
+    w.Bind("MoreGames_Close", [menu] { menu->CloseMoreGamesPanel(); });
+    w.Bind("About", [menu] { menu->ShowAboutPanel(); });
+    w.Bind("About_Close", [menu] { menu->CloseAboutPanel(); });
+    w.Bind("PP", [menu] { menu->PP(); });
+    w.Bind("RateUs", [menu] { menu->RateUs(); });
   }
   if (auto* share = w.Get<frontend::ShareApp>("Share"))
-    w.OnClick("Share", [share] { share->Share_App(); });
+    w.Bind("Share", [share] { share->Share_App(); });
   if (auto* story = w.Get<frontend::StoryLink>("Story")) {
     story->menu = menu;
-    story->FadePanel = w.Get<platform::Animator>("FadePanel");
-    w.OnClick("Story", [story] { story->Open(); });
+    w.Resolve(*story, {{&frontend::StoryLink::FadePanel, "FadePanel"}});
+    w.Bind("Story", [story] { story->Open(); });
   }
-  w.Done();
+  w.Check();
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "scenes/front/front_scenes.h"
 #include "scenes/front/front_sounds.h"
 #include "scenes/front/front_ui.h"
-#include "scenes/front/wiring.h"
+#include "scenes/wiring.h"
 
 namespace scenes::front {
 
@@ -52,22 +52,23 @@ void BuildTimerRow(Scene& scene, GameObject* card) {
 }
 
 void Wire(Scene& scene) {
-  Wiring w(scene);
-  if (auto* m = w.Get<frontend::SettingsManager>("SettingsManager")) {
-    m->SpeedSlider = w.Get<platform::Slider>("SpeedSlider");
-    m->Speed_Txt = w.Get<platform::Text>("Speed_Txt");
-    m->Txt_ON = w.Object("Txt_ON");
-    m->Txt_OFF = w.Object("Txt_OFF");
-    m->clic = w.Get<platform::AudioSource>("SettingsManager");
+  using M = frontend::SettingsManager;
+  scenes::Wiring w(scene);
+  if (auto* m = w.Get<M>("SettingsManager")) {
+    w.Resolve(*m, {{&M::SpeedSlider, "SpeedSlider"},
+                   {&M::Speed_Txt, "Speed_Txt"},
+                   {&M::Txt_ON, "Txt_ON"},
+                   {&M::Txt_OFF, "Txt_OFF"},
+                   {&M::clic, "SettingsManager"},
+                   {&M::FadePanel, "FadePanel"}});
     m->clics = Clicks();
-    m->FadePanel = w.Get<platform::Animator>("FadePanel");
     if (m->SpeedSlider) m->SpeedSlider->onValueChanged = [m](float) { m->SetSpeed(); };
-    w.OnClick("Timer_On", [m] { m->Timer_On(); });
-    w.OnClick("Timer_Off", [m] { m->Timer_Off(); });
-    w.OnClick("Back", [m] { m->Back(); });
-    w.OnClick("Next", [m] { m->Next(); });
+    w.Bind("Timer_On", [m] { m->Timer_On(); });
+    w.Bind("Timer_Off", [m] { m->Timer_Off(); });
+    w.Bind("Back", [m] { m->Back(); });
+    w.Bind("Next", [m] { m->Next(); });
   }
-  w.Done();
+  w.Check();
 }
 
 }  // namespace

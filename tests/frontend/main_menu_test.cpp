@@ -9,6 +9,7 @@
 #include "frontend/main_menu_manager.h"
 #include "platform/animator.h"
 #include "platform/ui.h"
+#include "scenes/front/front_scenes.h"
 #include "tests/support/front_session.h"
 
 namespace front_test {
@@ -161,21 +162,29 @@ TEST_F(MainMenu, TheErrorNoticeShowsForAMomentWithoutAClick) {
   EXPECT_FALSE(Active("Error_Notice"));
 }
 
-TEST_F(MainMenu, TheStoryButtonShowsOnlyWithTheIntroInTheBuild) {
+TEST_F(MainMenu, TheAboutPanelsStoryButtonTellsTheStory) {
+  ASSERT_TRUE(runner.engine().scenes().IsRegistered(6));
   runner.Boot(0);
-  EXPECT_FALSE(Active("Story"));
+  ASSERT_TRUE(runner.Tap("About"));
+  ASSERT_TRUE(runner.Tap("Story"));
+  EXPECT_EQ(Clicks(), 2);
+  EXPECT_EQ(Part<platform::Animator>("FadePanel").TriggerCount("go"), 1);
+  runner.Seconds(0.45f);
+  EXPECT_EQ(scene(), 0);
+  runner.Seconds(0.1f);
+  EXPECT_EQ(scene(), 6);
+}
 
-  FrontSession withIntro;
-  withIntro.runner.engine().scenes().Register(6, "IntroStandIn",
-                                              [](platform::Scene& s) { s.CreateGameObject("x"); });
-  withIntro.runner.Boot(0);
-  ASSERT_TRUE(withIntro.runner.Tap("About"));
-  ASSERT_TRUE(withIntro.runner.Tap("Story"));
-  EXPECT_EQ(withIntro.Clicks(), 2);
-  withIntro.runner.Seconds(0.45f);
-  EXPECT_EQ(withIntro.scene(), 0);
-  withIntro.runner.Seconds(0.1f);
-  EXPECT_EQ(withIntro.scene(), 6);
+TEST(MenuWithoutIntro, HidesTheStoryButton) {
+  FreshProcess();
+  app::Runner runner(app::Runner::FixtureOptions());
+  scenes::front::RegisterFrontEnd(runner.engine().scenes());
+  runner.Boot(0);
+  ASSERT_EQ(runner.scene().buildIndex(), 0);
+  platform::GameObject* story = runner.FindAny("Story");
+  ASSERT_NE(story, nullptr);
+  EXPECT_FALSE(story->activeSelf());
+  FreshProcess();
 }
 
 }  // namespace
