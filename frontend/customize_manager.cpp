@@ -20,16 +20,26 @@ void Show(platform::GameObject* g, bool on) {
 
 }  // namespace
 
+const std::array<ScreenChannel, kColourChannelCount>& ScreenChannels() {
+  using M = CustomizeManager;
+  static const std::array<ScreenChannel, kColourChannelCount> table = {{
+      {Info(ColourChannel::Skin), &M::SkinMark, &M::Load_Skin_Color, &M::Update_Skin_Color},
+      {Info(ColourChannel::Hair), &M::HairMark, &M::Load_Hair_Color, &M::Update_Hair_Color},
+      {Info(ColourChannel::Eye), &M::EyeMark, &M::Load_Eye_Color, &M::Update_Eye_Color},
+      {Info(ColourChannel::Cloths), &M::ClothsMark, &M::Load_Cloths_Color, &M::Update_Cloths_Color},
+      {Info(ColourChannel::Scarf), &M::ScarfMark, &M::Load_Scarf_Color, &M::Update_Scarf_Color},
+      {Info(ColourChannel::Mallet), &M::MalletMark, &M::Load_Mallet_Color, &M::Update_Mallet_Color},
+  }};
+  return table;
+}
+
 MarkList& MarksOf(CustomizeManager& screen, ColourChannel channel) {
-  static MarkList CustomizeManager::*const marks[kColourChannelCount] = {
-      &CustomizeManager::SkinMark,   &CustomizeManager::HairMark,  &CustomizeManager::EyeMark,
-      &CustomizeManager::ClothsMark, &CustomizeManager::ScarfMark, &CustomizeManager::MalletMark};
-  return screen.*marks[static_cast<size_t>(channel)];
+  return screen.*ScreenChannels()[static_cast<size_t>(channel)].marks;
 }
 
 void CustomizeManager::Start() {
   platform::PrefStore& prefs = engine().prefs();
-  for (const ColourChannelInfo& c : ColourChannels()) Load(c.channel, prefs.GetInt(c.key));
+  for (const ScreenChannel& c : ScreenChannels()) (this->*c.load)(prefs.GetInt(c.info.key));
 }
 
 void CustomizeManager::Load(ColourChannel channel, int color_pos) {

@@ -1,6 +1,7 @@
 #pragma once
 // The colour screen: a preview of the avatar and, per colour channel, a row of swatches. A pick
 // shows at once and is stored as the material's index; a reset pop-up takes all six back to 0.
+#include <array>
 #include <vector>
 
 #include "frontend/avatar_colours.h"
@@ -57,6 +58,16 @@ class CustomizeManager : public platform::Behaviour<CustomizeManager>, public Av
   void UpdateColour(ColourChannel channel, int color_pos, bool storeAnyway = false);
   platform::Sequence go(int i);
 };
+
+// What the colour screen adds to each row of the channel table: the channel's marks and its
+// load and update operations, in channel order.
+struct ScreenChannel {
+  const ColourChannelInfo& info;
+  MarkList CustomizeManager::*marks;
+  void (CustomizeManager::*load)(int);
+  void (CustomizeManager::*update)(int);
+};
+const std::array<ScreenChannel, kColourChannelCount>& ScreenChannels();
 
 // The marks of one channel, in swatch order: the field of that channel.
 MarkList& MarksOf(CustomizeManager& screen, ColourChannel channel);

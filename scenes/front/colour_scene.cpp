@@ -28,20 +28,17 @@ using platform::GameObject;
 using platform::Scene;
 using platform::Vec3;
 
+// How each channel shows on the screen, in channel order.
 struct ChannelScreen {
   ColourChannel channel;
   const char* prefix;  // object names: <prefix>Panel, <prefix>_Swatch_<i>, <prefix>_Mark_<i>
   const char* label;
-  void (CustomizeManager::*update)(int);
 };
 
 const ChannelScreen kScreens[] = {
-    {ColourChannel::Skin, "Skin", "Skin", &CustomizeManager::Update_Skin_Color},
-    {ColourChannel::Hair, "Hair", "Hair", &CustomizeManager::Update_Hair_Color},
-    {ColourChannel::Eye, "Eye", "Eyes", &CustomizeManager::Update_Eye_Color},
-    {ColourChannel::Cloths, "Cloths", "Clothes", &CustomizeManager::Update_Cloths_Color},
-    {ColourChannel::Scarf, "Scarf", "Scarf", &CustomizeManager::Update_Scarf_Color},
-    {ColourChannel::Mallet, "Mallet", "Mallet", &CustomizeManager::Update_Mallet_Color},
+    {ColourChannel::Skin, "Skin", "Skin"},    {ColourChannel::Hair, "Hair", "Hair"},
+    {ColourChannel::Eye, "Eye", "Eyes"},      {ColourChannel::Cloths, "Cloths", "Clothes"},
+    {ColourChannel::Scarf, "Scarf", "Scarf"}, {ColourChannel::Mallet, "Mallet", "Mallet"},
 };
 
 std::string Panel(const ChannelScreen& c) {
@@ -172,7 +169,7 @@ void Wire(Scene& scene, const scenes::avatar::AvatarBody& body) {
       for (size_t i = 0; i < count; ++i) {
         marks.push_back(Mark(s, i));
         const int index = static_cast<int>(i);
-        auto update = s.update;
+        auto update = frontend::ScreenChannels()[c].update;
         w.Bind(Swatch(s, i), [m, update, index] { (m->*update)(index); });
       }
       frontend::MarksOf(*m, s.channel) = Objects(w, marks);
