@@ -149,11 +149,11 @@ void BuildAboutPanel(Scene& scene, GameObject* canvas, bool hasIntro) {
 void BuildErrorNotice(Scene& scene) {
   GameObject* canvas = MakeCanvas(scene, "NoticeCanvas", 50);
   GameObject* error = scene.CreateGameObject("Error", canvas->transform());
-  Place(error, {{0.5f, 1}, {0, -420}, {1000, 130}});
+  Place(error, {{0.5f, 1}, {0, -290}, {1000, 110}});
   auto* animator = error->AddComponent<platform::Animator>();
   platform::Image* notice =
-      MakeImage(scene, "Error_Notice", error, {{0.5f, 0.5f}, {}, {1000, 130}}, palette::kRed);
-  MakeText(scene, "Error_Text", notice->gameObject(), {{0.5f, 0.5f}, {}, {960, 120}},
+      MakeImage(scene, "Error_Notice", error, {{0.5f, 0.5f}, {}, {1000, 110}}, palette::kRed);
+  MakeText(scene, "Error_Text", notice->gameObject(), {{0.5f, 0.5f}, {}, {960, 100}},
            "Something went wrong. Please try again.", 38);
   notice->gameObject()->SetActive(false);
   auto* flash = error->AddComponent<frontend::NoticeFlash>();

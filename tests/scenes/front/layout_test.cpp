@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/runner/runner.h"
+#include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/event_system.h"
 #include "platform/scene.h"
@@ -101,6 +102,15 @@ TEST_P(Layout, EveryVisibleButtonIsOnTheScreenThumbSizedAndUncovered) {
       runner.Boot(0);
       for (const char* name : {"MoreGame", "R2", "FeaturedGame"}) runner.Get(name).SetActive(true);
       ExpectPlayable("out of review");
+      // The error notice covers no button while it shows.
+      runner.FindAny("Error")->GetComponent<platform::Animator>()->SetTrigger("go");
+      runner.Frames(1);
+      ASSERT_TRUE(Active("Error_Notice"));
+      for (platform::GameObject* b : VisibleButtons(nullptr))
+        EXPECT_FALSE(Overlap(runner.engine().eventSystem().ScreenRectOf(runner.Get("Error_Notice")),
+                             runner.engine().eventSystem().ScreenRectOf(*b)))
+            << "the error notice covers " << b->name;
+      runner.Seconds(3.0f);
       ASSERT_TRUE(runner.Tap("MoreGame"));
       ExpectPlayable("with More Games open", "MoreGamesPanel");
       ASSERT_TRUE(runner.Tap("MoreGames_Close"));
