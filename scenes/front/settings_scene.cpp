@@ -26,7 +26,8 @@ void BuildSpeedRow(Scene& scene, GameObject* card) {
   GameObject* slider = scene.CreateGameObject("SpeedSlider", card->transform());
   Place(slider, {{0.5f, 1}, {-60, -210}, {880, 70}});
   auto* track = slider->AddComponent<platform::Image>();
-  track->color = palette::kDusk;
+  // A faint groove: the renderer draws the track, its fill and the handle over it.
+  track->color = platform::Color{0, 0, 0, 0.25f};
   auto* s = slider->AddComponent<platform::Slider>();
   s->minValue = kSlowest;
   s->maxValue = kFastest;
