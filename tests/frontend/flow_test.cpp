@@ -91,6 +91,37 @@ TEST_F(Flow, BackButtonsStepOneScreenBackAndEachScreenStoresItsDefaultsAgain) {
   EXPECT_TRUE(Active("_ContinueButton_Disabled")) << "no level was entered";
 }
 
+TEST_F(Flow, TheLevelsPausePanelLeadsBackToAMenuThatOffersContinue) {
+  prefs().SetInt("StartedGame", 1);
+  prefs().SetInt("CameraType", 1);
+  runner.Boot(0);
+  TapAndWait("_ContinueButton");
+  ASSERT_EQ(scene(), 5);
+  ASSERT_TRUE(runner.Tap("PauseButton"));
+  ASSERT_TRUE(runner.Tap("MainMenu"));
+  runner.Frames(1);
+  ASSERT_EQ(scene(), 0);
+  EXPECT_TRUE(Active("_ContinueButton"));
+  // And back into the same level.
+  TapAndWait("_ContinueButton");
+  EXPECT_EQ(scene(), 5);
+}
+
+TEST_F(Flow, TheGameOverPanelLeadsBackToAMenuWithNothingToContinue) {
+  prefs().SetInt("StartedGame", 1);
+  prefs().SetInt("CameraType", 3);
+  runner.Boot(0);
+  TapAndWait("_ContinueButton");
+  ASSERT_EQ(scene(), 4);
+  // The last catch shows this panel.
+  runner.Get("GameOverPanel").SetActive(true);
+  ASSERT_TRUE(runner.Tap("GameOver_MainMenu"));
+  runner.Frames(1);
+  ASSERT_EQ(scene(), 0);
+  EXPECT_FALSE(Active("_ContinueButton"));
+  EXPECT_TRUE(Active("_ContinueButton_Disabled"));
+}
+
 struct NewGameCase {
   const char* cameraCard;
   int level;
