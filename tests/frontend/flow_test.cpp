@@ -2,6 +2,9 @@
 // defaults each screen stores again, and whole new games into both levels.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <string>
 
 #include "game/chasers/dozara.h"
@@ -120,6 +123,42 @@ TEST_F(Flow, TheGameOverPanelLeadsBackToAMenuWithNothingToContinue) {
   ASSERT_EQ(scene(), 0);
   EXPECT_FALSE(Active("_ContinueButton"));
   EXPECT_TRUE(Active("_ContinueButton_Disabled"));
+}
+
+TEST(Restart, AGameStartedBeforeTheAppWasClosedIsOfferedAgainAtTheNextLaunch) {
+  std::string folder = (std::filesystem::temp_directory_path() / "carnival-front-XXXXXX").string();
+  ASSERT_NE(mkdtemp(folder.data()), nullptr);
+  app::Runner::Options options;
+  options.prefsPath = folder + "/prefs.db";
+  {
+    FreshProcess();
+    app::Runner first(options);
+    first.Boot(0);
+    ASSERT_TRUE(first.Tap("NewGame"));
+    first.Seconds(0.55f);
+    ASSERT_TRUE(first.Tap("ThirdPersonCard"));
+    ASSERT_TRUE(first.Tap("Next"));
+    first.Seconds(0.55f);
+    ASSERT_TRUE(first.Tap("Next"));
+    first.Seconds(0.55f);
+    ASSERT_TRUE(first.Tap("Tab_Scarf"));
+    ASSERT_TRUE(first.Tap("Scarf_Swatch_4"));
+    ASSERT_TRUE(first.Tap("Start"));
+    first.Seconds(0.55f);
+    ASSERT_EQ(first.scene().buildIndex(), 4);
+  }
+  FreshProcess();
+  app::Runner second(options);
+  second.Boot(0);
+  platform::GameObject* resume = second.FindAny("_ContinueButton");
+  ASSERT_NE(resume, nullptr);
+  EXPECT_TRUE(resume->activeInHierarchy());
+  ASSERT_TRUE(second.Tap("_ContinueButton"));
+  second.Seconds(0.55f);
+  EXPECT_EQ(second.scene().buildIndex(), 4);
+  EXPECT_EQ(second.prefs().GetInt("ScarfColor"), 4);
+  FreshProcess();
+  std::filesystem::remove_all(folder);
 }
 
 struct NewGameCase {
