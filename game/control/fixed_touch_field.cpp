@@ -14,6 +14,12 @@ void FixedTouchField::OnPointerUp(const platform::PointerEventData&) {
   Pressed = false;
 }
 
+void FixedTouchField::OnDisable() {
+  Pressed = false;
+  TouchDist = {};
+  extra_ = {};
+}
+
 void FixedTouchField::Update() {
   const platform::Vec2 extra = extra_;
   extra_ = {};

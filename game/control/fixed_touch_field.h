@@ -22,7 +22,8 @@ class FixedTouchField : public platform::Behaviour<FixedTouchField>,
   void OnPointerDown(const platform::PointerEventData& eventData) override;
   void OnPointerUp(const platform::PointerEventData& eventData) override;
   void Update() override;
-  void OnDisable() override { extra_ = {}; }
+  // Hidden under a finger, the area lets go: no drag outlives the screen it was made on.
+  void OnDisable() override;
 
   // A turn from a device that has no finger on the area (the mouse with its right button held,
   // a gamepad's right stick), in screen pixels; it joins the next measured drag.

@@ -31,7 +31,9 @@ struct LevelRefs {
   platform::GameObject* cameraRig = nullptr;  // carries the camera controller
   platform::Camera* camera = nullptr;         // tagged "MainCamera"
 
-  platform::GameObject* controlsCanvas = nullptr;    // "_Canvas": joystick, look area, buttons
+  // "_Canvas": joystick, look area, buttons, and the play screen inside it; what a catch and the
+  // escape hide.
+  platform::GameObject* controlsCanvas = nullptr;
   game::DesktopControls* desktopControls = nullptr;  // keys and pad, on the same controls
   platform::GameObject* canvas = nullptr;            // the play screen (prompts, icons, texts)
   platform::GameObject* panelCanvas = nullptr;       // pause, time-over and game-over panels
