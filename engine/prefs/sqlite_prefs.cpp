@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -184,6 +185,14 @@ float SqlitePrefStore::GetFloat(const std::string& key, float fallback) const {
 
 bool SqlitePrefStore::HasKey(const std::string& key) const {
   return values_.count(key) != 0;
+}
+
+std::vector<std::string> SqlitePrefStore::Keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(values_.size());
+  for (const auto& [key, value] : values_) keys.push_back(key);
+  std::sort(keys.begin(), keys.end());
+  return keys;
 }
 
 void SqlitePrefStore::DeleteAll() {

@@ -24,6 +24,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/prefs.h"
 
@@ -51,6 +52,7 @@ class SqlitePrefStore final : public platform::PrefStore {
   bool HasKey(const std::string& key) const override;
   void DeleteAll() override;
   void Save() override;
+  std::vector<std::string> Keys() const override;
 
   const std::string& path() const { return path_; }
 
