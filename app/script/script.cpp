@@ -1,8 +1,12 @@
 #include "app/script/script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <set>
 
 namespace app::script {
 namespace {
@@ -221,6 +225,10 @@ class LineParser {
   std::string& error_;
 };
 
+int LineOf(const std::string& error) {
+  return std::atoi(error.c_str() + std::strlen("script:"));
+}
+
 }  // namespace
 
 Script Parse(std::string_view text) {
@@ -240,6 +248,20 @@ Script Parse(std::string_view text) {
     if (nl == std::string_view::npos) break;
     pos = nl + 1;
   }
+  // A finger is held from its press to its release; either one alone is a slip of the pen.
+  std::set<std::string> held;
+  for (const Command& c : script.commands) {
+    std::string error;
+    if (c.op == Op::Press && !held.insert(c.text).second)
+      error = "press " + c.text + ": a finger is already held on it";
+    if (c.op == Op::Release && held.erase(c.text) == 0)
+      error = "release " + c.text + ": no finger is held on it";
+    if (!error.empty()) script.errors.push_back("script:" + std::to_string(c.line) + ": " + error);
+  }
+  // Line order, so the first report is the first fault.
+  std::stable_sort(
+      script.errors.begin(), script.errors.end(),
+      [](const std::string& a, const std::string& b) { return LineOf(a) < LineOf(b); });
   return script;
 }
 

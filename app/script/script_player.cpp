@@ -52,59 +52,55 @@ std::optional<std::string> Player::TakeScreenshot() {
 }
 
 Player::Next Player::BeforeFrame() {
-  if (quit_) return Next::Done;
-  if (busy_) {
-    const Command& c = script_.commands[next_ - 1];
-    switch (c.op) {
-      case Op::WaitLog: {
-        if (LogHas(c.text)) {
-          busy_ = false;
-          break;
-        }
+  for (;;) {
+    if (quit_) return Next::Done;
+    if (busy_) {
+      const Command& c = script_.commands[next_ - 1];
+      if (Pending(c)) {
+        if (c.op != Op::WaitLog) return Next::Frame;
         const double waited =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
-        if (waited > c.number) {
-          Fail(c, "expected the log to hold \"" + c.text + "\" within " + Number(c.number) +
-                      " s, found it did not");
-          return Next::Failed;
-        }
-        return Next::Frame;
+        if (waited <= c.number) return Next::Frame;
+        Fail(c, "expected the log to hold \"" + c.text + "\" within " + Number(c.number) +
+                    " s, found it did not");
+        return Next::Failed;
       }
-      case Op::Drag:
-        if (dragFinger_ >= 0 || frames_ > 0) return Next::Frame;
-        busy_ = false;
-        break;
-      default:
-        if (frames_ > 0 || seconds_ > kTimeSlack) return Next::Frame;
-        busy_ = false;
-        break;
+      busy_ = false;
     }
-  }
-  while (!busy_) {
     if (next_ == script_.commands.size()) return Next::Done;
-    const Command& c = script_.commands[next_++];
-    if (!Start(c)) return Next::Failed;
-    if (quit_) return Next::Done;
+    if (!Start(script_.commands[next_++])) return Next::Failed;
   }
-  return Next::Frame;
 }
 
 void Player::AfterFrame(float delta) {
   if (!busy_) return;
   if (frames_ > 0) --frames_;
   seconds_ -= delta;
-  if (dragFinger_ >= 0) {
-    dragDone += delta;
-    const double t = dragLength <= 0 ? 1.0 : std::min(1.0, dragDone / dragLength);
-    const Vec2 at{dragFrom.x + dragBy.x * static_cast<float>(t),
-                  dragFrom.y + dragBy.y * static_cast<float>(t)};
-    engine_.eventSystem().Queue(EventSystem::Kind::Move, dragFinger_, at);
-    if (t >= 1.0) {
-      // The lift goes out with the next frame, which the drag still owns.
-      engine_.eventSystem().Queue(EventSystem::Kind::Up, dragFinger_, at);
-      dragFinger_ = -1;
-      frames_ = 1;
-    }
+  if (dragFinger_ < 0) return;
+  if (dragLifting_) {
+    // The finger rested a frame on the end point; it lifts with the next one, which the drag
+    // still owns.
+    engine_.eventSystem().Queue(EventSystem::Kind::Up, dragFinger_, dragFrom + dragBy);
+    dragFinger_ = -1;
+    dragLifting_ = false;
+    frames_ = 1;
+    return;
+  }
+  dragDone += delta;
+  const double t = dragLength <= 0 ? 1.0 : std::min(1.0, dragDone / dragLength);
+  engine_.eventSystem().Queue(EventSystem::Kind::Move, dragFinger_,
+                              dragFrom + dragBy * static_cast<float>(t));
+  if (t >= 1.0 - kTimeSlack) dragLifting_ = true;
+}
+
+bool Player::Pending(const Command& c) const {
+  switch (c.op) {
+    case Op::WaitLog:
+      return !LogHas(c.text);
+    case Op::Drag:
+      return dragFinger_ >= 0 || frames_ > 0;
+    default:
+      return frames_ > 0 || seconds_ > kTimeSlack;
   }
 }
 
@@ -181,6 +177,7 @@ bool Player::Start(const Command& c) {
       dragBy = {c.dx, c.dy};
       dragLength = c.number;
       dragDone = 0;
+      dragLifting_ = false;
       events.Queue(EventSystem::Kind::Down, dragFinger_, at);
       return true;
     }

@@ -40,6 +40,8 @@ class Player {
   bool Check(const Command& c);  // the expect commands
   platform::GameObject* Tappable(const Command& c, platform::Vec2* centre);
   bool LogHas(const std::string& text) const;
+  // The running command still needs frames.
+  bool Pending(const Command& c) const;
 
   Script script_;
   platform::Engine& engine_;
@@ -53,6 +55,7 @@ class Player {
   int dragFinger_ = -1;
   platform::Vec2 dragFrom, dragBy;
   double dragLength = 0, dragDone = 0;
+  bool dragLifting_ = false;
   struct Held {
     int finger;
     platform::Vec2 at;

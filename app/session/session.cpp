@@ -54,7 +54,7 @@ std::unique_ptr<Session> Session::Start(const CommandLine& line, Clock::time_poi
   if (!line.script.empty()) {
     std::string text;
     if (!ReadFile(line.script, &text)) {
-      *error = "carnival: --script \"" + line.script + "\": cannot be read";
+      *error = "carnival: --script \"" + line.script + "\": cannot be read\n" + UsageLine();
       return nullptr;
     }
     parsed = script::Parse(text);
@@ -71,7 +71,8 @@ std::unique_ptr<Session> Session::Start(const CommandLine& line, Clock::time_poi
         }
   }
   if (line.headless && !line.screenshot.empty()) {
-    *error = std::string("carnival: --screenshot ") + kNeedsWindow;
+    *error =
+        "carnival: --screenshot \"" + line.screenshot + "\": " + kNeedsWindow + "\n" + UsageLine();
     return nullptr;
   }
 
