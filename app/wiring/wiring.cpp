@@ -10,17 +10,25 @@
 #include "engine/render/gles_renderer.h"
 #include "engine/window/window.h"
 #endif
+#if CARNIVAL_HAVE_DESKTOP
+#include "engine/audio/mixer_audio.h"
+#include "engine/services/desktop_services.h"
+#endif
 
 namespace app {
 
-#if CARNIVAL_HAVE_WINDOW
 struct Wiring::Windowed {
+#if CARNIVAL_HAVE_WINDOW
   std::unique_ptr<engine::window::Window> window;
   std::unique_ptr<engine::render::GlesRenderer> renderer;
-};
-#else
-struct Wiring::Windowed {};
 #endif
+#if CARNIVAL_HAVE_DESKTOP
+  std::unique_ptr<engine::audio::MixerAudio> audio;
+  std::unique_ptr<engine::services::DesktopSystem> system;
+  std::unique_ptr<engine::services::DesktopHaptics> haptics;
+  std::unique_ptr<engine::services::DesktopAdverts> adverts;
+#endif
+};
 
 Wiring::Wiring(const WiringOptions& options) : options_(options) {}
 
@@ -36,6 +44,14 @@ bool Wiring::windowed() const {
 std::unique_ptr<Wiring> Wiring::Build(const WiringOptions& options, std::string* error) {
   std::unique_ptr<Wiring> w(new Wiring(options));
   Wiring& self = *w;
+  // Backends made before the engine log to this one; it hands every line on to the engine's
+  // log, or keeps it until the engine exists.
+  self.backendLog_.SetSink([&self](const std::string& line) {
+    if (self.engine_)
+      self.engine_->log().Write(line);
+    else
+      self.earlyLog_.push_back(line);
+  });
 
   platform::Services services;
   services.adverts = &self.adverts_;
@@ -58,6 +74,18 @@ std::unique_ptr<Wiring> Wiring::Build(const WiringOptions& options, std::string*
     win->renderer = engine::render::GlesRenderer::Create(options.dataDir.string(), error);
     if (!win->renderer) return nullptr;
     services.renderer = win->renderer.get();
+#if CARNIVAL_HAVE_DESKTOP
+    // A window means a desktop: the sound card and the desktop's services replace the
+    // headless ones (--mute keeps the sound card closed).
+    win->audio = std::make_unique<engine::audio::MixerAudio>(self.backendLog_, options.launch.mute);
+    win->system = std::make_unique<engine::services::DesktopSystem>(self.backendLog_);
+    win->haptics = std::make_unique<engine::services::DesktopHaptics>();
+    win->adverts = std::make_unique<engine::services::DesktopAdverts>(self.backendLog_);
+    services.audio = win->audio.get();
+    services.system = win->system.get();
+    services.haptics = win->haptics.get();
+    services.adverts = win->adverts.get();
+#endif
     self.windowed_ = std::move(win);
 #else
     *error = "this build has no window (engine/window is not built in); run it with --headless";
@@ -71,12 +99,7 @@ std::unique_ptr<Wiring> Wiring::Build(const WiringOptions& options, std::string*
     // The store may complain while it opens, before the engine (and its log) exists; those
     // lines are kept and handed to the log once it does.
     self.prefs_ = std::make_unique<engine::prefs::SqlitePrefStore>(
-        options.prefsPath, [&self](const std::string& line) {
-          if (self.engine_)
-            self.engine_->log().Write(line);
-          else
-            self.earlyLog_.push_back(line);
-        });
+        options.prefsPath, [&self](const std::string& line) { self.backendLog_.Write(line); });
   }
   services.prefs = self.prefs_.get();
 

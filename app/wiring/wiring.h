@@ -63,8 +63,8 @@ class Wiring {
   platform::PrefStore& prefs() { return *prefs_; }
   bool windowed() const;
 
-  // The headless services; the runner's tests read their records. In a windowed run the ones
-  // no desktop backend has replaced yet are these too.
+  // The headless services; the runner's tests read their records. A windowed run uses the
+  // desktop ones instead, once the audio and services backends are in the build.
   engine::headless::HeadlessAdverts& adverts() { return adverts_; }
   engine::headless::HeadlessHaptics& haptics() { return haptics_; }
   engine::headless::HeadlessSystem& system() { return system_; }
@@ -83,13 +83,14 @@ class Wiring {
   struct Windowed;
 
   WiringOptions options_;
+  platform::Log backendLog_;
+  std::vector<std::string> earlyLog_;
   engine::headless::HeadlessAdverts adverts_;
   engine::headless::HeadlessHaptics haptics_;
   engine::headless::HeadlessSystem system_;
   engine::headless::HeadlessAudio audio_;
   std::unique_ptr<engine::nav::NavBakeStore> bakes_;
   std::unique_ptr<platform::PrefStore> prefs_;
-  std::vector<std::string> earlyLog_;
   // The window and renderer: made before the engine and gone after it, which draws through them.
   std::unique_ptr<Windowed> windowed_;
   std::unique_ptr<platform::Engine> engine_;
