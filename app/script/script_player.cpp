@@ -93,6 +93,12 @@ void Player::AfterFrame(float delta) {
   if (t >= 1.0 - kTimeSlack) dragLifting_ = true;
 }
 
+bool Player::finished() const {
+  if (quit_) return true;
+  if (next_ != script_.commands.size()) return false;
+  return !busy_ || !Pending(script_.commands[next_ - 1]);
+}
+
 bool Player::Pending(const Command& c) const {
   switch (c.op) {
     case Op::WaitLog:

@@ -30,7 +30,7 @@ class Player {
 
   const std::string& failure() const { return failure_; }
   // Every command has run (or quit did).
-  bool finished() const { return quit_ || (!busy_ && next_ == script_.commands.size()); }
+  bool finished() const;
   // The line of the command running now (or last run), for messages.
   int line() const;
 

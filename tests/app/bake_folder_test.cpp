@@ -91,4 +91,18 @@ TEST(ProcessBakeFolder, IsUnderTheTemporaryFolderAndTheRunnerUsesIt) {
   EXPECT_FALSE(std::filesystem::is_empty(f));
 }
 
+TEST(ProcessBakeFolder, ABakeThatCannotBeKeptIsSaidInTheEngineLog) {
+  const std::filesystem::path blocked = app::ProcessTempBakeFolder() / "not-a-folder";
+  std::ofstream(blocked) << "x";
+  app::Runner::Options o;
+  o.bakeFolder = blocked;
+  app::Runner r(o);
+  r.Boot(scenes::level::kThirdPersonIndex);
+  bool said = false;
+  for (const std::string& l : r.log().Lines())
+    said = said || l.rfind("Navigation: bake not written", 0) == 0;
+  EXPECT_TRUE(said);
+  std::filesystem::remove(blocked);
+}
+
 }  // namespace
