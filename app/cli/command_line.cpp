@@ -39,8 +39,19 @@ struct Declared {
   bool version = false;
 };
 
+std::string Usage(const CLI::App& app);
+
+// The help's usage line is the same one line a refused command line prints.
+class OneLineUsage : public CLI::Formatter {
+ public:
+  std::string make_usage(const CLI::App* app, std::string) const override {
+    return "usage: " + Usage(*app) + "\n";
+  }
+};
+
 void Declare(Declared& d) {
   CLI::App& app = d.app;
+  app.formatter(std::make_shared<OneLineUsage>());
   CommandLine& l = d.line;
   app.set_help_flag("--help,-h", "Print this help and exit");
   app.add_flag("--version", d.version, "Print the version and exit");
@@ -257,7 +268,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
   try {
     d.app.parse(rest);
   } catch (const CLI::CallForHelp&) {
-    r.out = usage + "\n" + d.app.help();
+    r.out = d.app.help();
     return r;
   } catch (const CLI::ParseError& e) {
     r.exitCode = 2;

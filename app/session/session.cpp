@@ -162,7 +162,12 @@ std::optional<Session::Clock::time_point> Session::nextFrameDue() const {
 bool Session::RunFrame() {
   if (done_) return false;
   if (!wiring_->PumpEvents()) {
-    Finish(0);
+    // The player closed the window: a normal end, unless a script was still playing.
+    if (player_ && !player_->finished())
+      Finish(1, "script:" + std::to_string(player_->line()) +
+                    ": the window was closed before the script ended");
+    else
+      Finish(0);
     return false;
   }
   if (player_ && !finalFrame_) {
