@@ -27,9 +27,10 @@ bool Blank(char c) {
   return c == ' ' || c == '\t' || c == '\r';
 }
 
-// Words are split at blanks; "double quotes" keep a name with blanks in it together. A `#` that
-// starts a word starts a comment, which runs to the end of the line.
-Line Split(std::string_view raw) {
+// Words are split at blanks; "double quotes" keep a name with blanks in it together (unless
+// `quotes` is off: log texts take quotes as they come). A `#` that starts a word starts a
+// comment, which runs to the end of the line.
+Line Split(std::string_view raw, bool quotes) {
   Line line;
   std::size_t i = 0;
   while (i < raw.size()) {
@@ -40,7 +41,7 @@ Line Split(std::string_view raw) {
       break;
     }
     Word w{{}, i, i};
-    if (raw[i] == '"') {
+    if (quotes && raw[i] == '"') {
       std::size_t close = raw.find('"', i + 1);
       if (close == std::string_view::npos) {
         line.error = "a quote is not closed";
@@ -238,7 +239,11 @@ Script Parse(std::string_view text) {
     const std::size_t nl = text.find('\n', pos);
     const std::size_t end = nl == std::string_view::npos ? text.size() : nl;
     ++number;
-    Line line = Split(text.substr(pos, end - pos));
+    const std::string_view raw = text.substr(pos, end - pos);
+    Line line = Split(raw, false);
+    const bool logText = line.words.size() >= 2 && line.words[1].text == "log" &&
+                         (line.words[0].text == "expect" || line.words[0].text == "wait");
+    if (!logText) line = Split(raw, true);
     std::string error = line.error;
     Command command;
     command.line = number;

@@ -130,6 +130,13 @@ TEST(ScriptParse, APressNeedsItsReleaseTheOtherWayRound) {
   EXPECT_EQ(script.errors[1], "script:4: press B: a finger is already held on it");
 }
 
+TEST(ScriptParse, LogTextsTakeQuotesAsWritten) {
+  const auto script = Parse("expect log no object named \"Ghost\"\nwait log it's \"odd 2\n");
+  ASSERT_TRUE(script.ok()) << script.errors[0];
+  EXPECT_EQ(script.commands[0].text, "no object named \"Ghost\"");
+  EXPECT_EQ(script.commands[1].text, "it's \"odd");
+}
+
 TEST(ScriptParse, AnEmptyScriptIsFine) {
   EXPECT_TRUE(Parse("").ok());
   EXPECT_TRUE(Parse("\n# nothing\n\n").commands.empty());
