@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--headless", "--prefs", ""}, "--prefs \"\": empty"},
         BadLine{{"--headless", "--script", ""}, "--script \"\": empty"},
         BadLine{{"--headless", "--scene", "x"}, "--scene \"x\": not a whole number"},
-        BadLine{{"--headless", "--scene", "3"}, "--scene \"3\": not in the build"},
+        BadLine{{"--headless", "--scene", "42"}, "--scene \"42\": not in the build"},
         BadLine{{"--headless", "--size", "1280"}, "--size \"1280\": expected WIDTHxHEIGHT"},
         BadLine{{"--headless", "--size", "0x720"}, "--size \"0x720\": \"0\" out of range"},
         BadLine{{"--headless", "--fps", "0"}, "--fps \"0\": out of range 1 to 1000"},

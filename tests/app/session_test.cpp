@@ -81,7 +81,9 @@ TEST_F(SessionTest, TheCommandLineReachesTheEngine) {
 }
 
 TEST_F(SessionTest, TheGameKeepsItsStoreAndBakesUnderTheUsersFolders) {
-  auto s = Start(Headless());
+  app::CommandLine l = Headless();
+  l.scene = 4;  // the level: it has a navigation mesh to bake
+  auto s = Start(l);
   ASSERT_TRUE(s);
   while (s->RunFrame()) {
   }
