@@ -321,6 +321,10 @@ LevelRefs BuildLevelBlockout(Scene& scene, bool firstPerson) {
   BuildGeometry(scene);
   BuildPlayer(scene, refs);
   refs.canvas = MakeCanvas(scene, "HudCanvas", 10);
+  // The play screen rides inside the controls' "_Canvas": hiding that one object (a catch, the
+  // escape) takes away both what the player reads and everything the player touches. Drawn
+  // after the controls, its prompts still take the presses over the look area.
+  refs.canvas->transform()->SetParent(refs.controlsCanvas->transform(), false);
   refs.panelCanvas = MakeCanvas(scene, "PanelCanvas", 20);
   BuildInventory(scene, refs);
   BuildPrompts(scene, refs);

@@ -184,7 +184,7 @@ C* MakeChaser(LevelRefs& refs, GameObject* g, const Body& body, platform::AudioS
   chaser->FirstPerson = refs.firstPerson;
   chaser->Player = refs.player;
   chaser->jumpscare = scare;
-  chaser->_Canvas = refs.canvas;
+  chaser->_Canvas = refs.controlsCanvas;
   chaser->_BloodCanvas = blood;
   chaser->CameraController = refs.cameraRig;
   chaser->inventory = refs.inventory;
