@@ -33,7 +33,12 @@ struct Wiring::Windowed {
 Wiring::Wiring(const WiringOptions& options) : options_(options) {}
 
 Wiring::~Wiring() {
-  // Scenes unload (and their components let go of the services) while everything is there.
+  if (!engine_) return;
+  // Scenes unload (and their components let go of the services) while everything is there;
+  // then the store closes while the engine's log can still take what it has to say about
+  // writes it could not finish. The engine itself goes last, with nothing left to unload.
+  engine_->scenes().UnloadAll();
+  prefs_.reset();
   engine_.reset();
 }
 
