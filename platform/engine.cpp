@@ -8,8 +8,12 @@
 
 namespace platform {
 
-Engine::Engine(Services services, Backends backends)
-    : services_(services), backends_(std::move(backends)), events_(*this), scenes_(*this) {
+Engine::Engine(Services services, Backends backends, LaunchSettings launch)
+    : services_(services),
+      backends_(std::move(backends)),
+      launch_(std::move(launch)),
+      events_(*this),
+      scenes_(*this) {
   EquipScene(scenes_.persistentScene());
 }
 

@@ -21,6 +21,7 @@
 #include "platform/event_system.h"
 #include "platform/haptics.h"
 #include "platform/input.h"
+#include "platform/launch_settings.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -58,7 +59,7 @@ struct Backends {
 
 class Engine {
  public:
-  Engine(Services services, Backends backends = {});
+  Engine(Services services, Backends backends = {}, LaunchSettings launch = {});
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
   ~Engine();
@@ -76,6 +77,8 @@ class Engine {
   Haptics& haptics() { return *services_.haptics; }
   SystemServices& system() { return *services_.system; }
   AudioDevice& audio() { return *services_.audio; }
+  // What the command line chose for this run (mute, look sensitivity, config server).
+  const LaunchSettings& launch() const { return launch_; }
 
   // Runs one frame in the order above; `realDelta` is the real time since the last frame.
   void Frame(float realDelta);
@@ -101,6 +104,7 @@ class Engine {
  private:
   Services services_;
   Backends backends_;
+  LaunchSettings launch_;
   Time time_;
   Log log_;
   Random random_;

@@ -111,7 +111,7 @@ class MemoryPrefStore : public platform::PrefStore {
   void Save() override { ++saves; }
 
   size_t size() const { return values_.size(); }
-  std::vector<std::string> Keys() const;
+  std::vector<std::string> Keys() const override;
   int saves = 0;
 
  private:
