@@ -26,6 +26,8 @@ class Runner {
     unsigned seed = 12345;
     // Empty: the process's own temporary folder (app::ProcessTempBakeFolder).
     std::filesystem::path bakeFolder;
+    // What the command line would have chosen (look sensitivity, say).
+    platform::LaunchSettings launch;
   };
   static constexpr float kFrame = 1.0f / 60.0f;
   // The real backends but no scene in the build: a test registers its own fixture scenes.
