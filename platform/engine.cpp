@@ -1,12 +1,30 @@
 #include "platform/engine.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "platform/nav.h"
 #include "platform/physics.h"
 
 namespace platform {
 
+Services Engine::Checked(Services services) {
+  // Checked once here, so that a missing service is a clear message at start-up instead of a
+  // crash on its first use somewhere in play.
+  const char* missing = !services.prefs     ? "prefs"
+                        : !services.adverts ? "adverts"
+                        : !services.haptics ? "haptics"
+                        : !services.system  ? "system"
+                        : !services.audio   ? "audio"
+                                            : nullptr;
+  if (missing)
+    throw std::invalid_argument(std::string("Engine: the ") + missing +
+                                " service is missing (only the renderer is optional)");
+  return services;
+}
+
 Engine::Engine(Services services, Backends backends)
-    : services_(services), backends_(std::move(backends)), events_(*this), scenes_(*this) {
+    : services_(Checked(services)), backends_(std::move(backends)), events_(*this), scenes_(*this) {
   EquipScene(scenes_.persistentScene());
 }
 
@@ -52,7 +70,7 @@ void Engine::Frame(float realDelta) {
   for (Scene* s : scenes) s->RunLateUpdate();
 
   // 7. Render.
-  if (services_.audio) services_.audio->Update(time_.unscaledDeltaTime());
+  services_.audio->Update(time_.unscaledDeltaTime());
   if (services_.renderer) services_.renderer->Render(scenes_, screen_);
 
   // 8. End of frame.

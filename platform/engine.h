@@ -40,6 +40,7 @@ class Renderer {
   virtual void Render(const SceneManager& scenes, const Screen& screen) = 0;
 };
 
+// Every service but the renderer is required; the engine refuses to be built without one.
 struct Services {
   PrefStore* prefs = nullptr;
   Adverts* adverts = nullptr;
@@ -83,6 +84,9 @@ class Engine {
   void EquipScene(Scene& scene);
 
  private:
+  friend class Scene;
+  static Services Checked(Services services);
+
   Services services_;
   Backends backends_;
   Time time_;
@@ -94,6 +98,10 @@ class Engine {
   SceneManager scenes_;
   float fixedAccumulator_ = 0;
   bool inFrame_ = false;
+  // How many sequences are executing right now, in any scene (a sequence may start another, or
+  // move with its object to the surviving scene): while one is, a stopped sequence is only
+  // marked, since its frame may be the one executing.
+  int sequencesExecuting_ = 0;
 };
 
 }  // namespace platform

@@ -67,6 +67,7 @@ class Scene : public SequenceScheduler {
   // SequenceScheduler
   double GameTime() const override;
   double RealTime() const override;
+  int FrameCount() const override;
 
   // ---- engine side ----
   void SetBackends(std::unique_ptr<PhysicsWorld> physics, std::unique_ptr<NavWorld> nav);
@@ -92,10 +93,22 @@ class Scene : public SequenceScheduler {
     Component* owner;
     std::weak_ptr<char> alive;
     Sequence::Handle handle;
+    // Stopped while some sequence was executing: never resumed again, freed once none is.
+    bool stopped = false;
   };
+  struct PendingDestroy {
+    GameObject* object;
+    std::weak_ptr<char> alive;  // the object may go with its parent before its turn
+  };
+  // Resumes `index` of running_ and frees it if it finished or was stopped meanwhile.
+  void Resume(size_t index);
+  void FreeStopped();
   void Register(Component* c);
   void Awaken(GameObject* object);  // Awake + OnEnable for an object that just became active
   void SendDisable(GameObject* object);
+  // OnDisable then OnDestroy of every component, children first: a destroy and an unload end
+  // objects alike.
+  void SendEndings(GameObject* object);
   GameObject* CloneTree(const GameObject& src, Transform* parent);
   void DestroyNow(GameObject* object);
 
@@ -106,8 +119,9 @@ class Scene : public SequenceScheduler {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
   std::vector<Component*> pendingStart_;
-  std::vector<GameObject*> pendingDestroy_;
+  std::vector<PendingDestroy> pendingDestroy_;
   std::vector<Running> running_;
+  bool anyStopped_ = false;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<NavWorld> nav_;
   // A scene full of inactive objects keeps their components waiting to start; they are looked
