@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/nav.h"
-#include "platform/physics.h"
+#include "platform/nav_backend.h"
+#include "platform/physics_backend.h"
 
 namespace platform {
 

@@ -37,7 +37,7 @@ void GameObject::RefreshActive() {
     return;
   }
   activeInHierarchy_ = now;
-  Scene::NoteStartChange();
+  scene_->NoteStartChange();
   // Deactivation tells the subtree top-down; activation wakes it top-down too, the order in
   // which the editors send these callbacks.
   if (!now && scene_->live()) scene_->SendDisable(this);

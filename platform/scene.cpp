@@ -4,8 +4,8 @@
 #include <unordered_map>
 
 #include "platform/engine.h"
-#include "platform/nav.h"
-#include "platform/physics.h"
+#include "platform/nav_backend.h"
+#include "platform/physics_backend.h"
 
 namespace platform {
 
@@ -65,6 +65,7 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
 
 void Scene::Register(Component* c) {
   NoteStartChange();
+  if (dynamic_cast<Collider*>(c) || dynamic_cast<Rigidbody*>(c)) ++changes_.physicsPopulation;
   components_.push_back(c);
   pendingStart_.push_back(c);
 }
@@ -150,7 +151,7 @@ GameObject* Scene::Instantiate(const GameObject& original, Vec3 position, Quat r
   GameObject* copy = CloneTree(original, parent);
   copy->transform_.SetPosition(position);
   copy->transform_.SetRotation(rotation);
-  Transform::Touch();
+  ++changes_.transforms;
   if (live_) {
     // Wake the copied subtree top-down, like a freshly loaded object.
     std::vector<GameObject*> stack{copy};
@@ -199,9 +200,9 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(const std::string& tag) c
 }
 
 void Scene::RunStarts() {
-  if (pendingStart_.empty() || startsLookedAt_ == startChanges_) return;
+  if (pendingStart_.empty() || startsLookedAt_ == changes_.starts) return;
   // Taken before the pass: whatever the starts themselves change brings another pass.
-  startsLookedAt_ = startChanges_;
+  startsLookedAt_ = changes_.starts;
   // A Start may create objects; those start on the next pass.
   std::vector<Component*> batch;
   batch.swap(pendingStart_);
@@ -377,7 +378,7 @@ void Scene::DestroyNow(GameObject* object) {
   auto it = std::find_if(objects_.begin(), objects_.end(),
                          [&](const std::unique_ptr<GameObject>& o) { return o.get() == object; });
   if (it != objects_.end()) objects_.erase(it);
-  Transform::Touch();
+  ++changes_.transforms;
 }
 
 void Scene::FlushDestroys() {
@@ -409,6 +410,8 @@ void Scene::MoveRootTo(GameObject* root, Scene& target) {
     std::unique_ptr<GameObject> owned = std::move(*it);
     objects_.erase(it);
     owned->scene_ = &target;
+    // Its last change counts in the receiving scene from now on.
+    owned->transform_.Stamp();
     for (auto& c : owned->components_) {
       Component* raw = c.get();
       if (physics_) physics_->Forget(raw);
@@ -438,8 +441,11 @@ void Scene::MoveRootTo(GameObject* root, Scene& target) {
   }
   target.live_ = true;
   NoteStartChange();
-  // The target's world picks the newcomers up when it next looks for components.
-  PhysicsPopulation::Note();
+  target.NoteStartChange();
+  // Both worlds look their components over again: the newcomers arrive, the leavers are gone.
+  ++changes_.physicsPopulation;
+  ++target.changes_.physicsPopulation;
+  ++changes_.transforms;
   // The surviving scene is always live: what moves there wakes now if it has not yet.
   for (GameObject* g : subtree)
     if (g->activeInHierarchy_) target.Awaken(g);

@@ -80,15 +80,28 @@ class Scene : public SequenceScheduler {
   void FlushDestroys();
   // Moves a root object with its subtree into `target` (objects that survive scene loads).
   void MoveRootTo(GameObject* root, Scene& target);
-  // Something that decides whether a waiting component may start changed: a component came,
-  // was switched, an object's active state changed, or an object is on its way out.
-  static void NoteStartChange() { ++startChanges_; }
   void StartSequence(Component* owner, Sequence sequence);
   void StopSequences(const Component* owner);
   int runningSequences() const;
 
  private:
+  friend class Collider;
+  friend class Component;
   friend class GameObject;
+  friend class PhysicsBackend;
+  friend class Rigidbody;
+  friend class Transform;
+  // What changed in this scene, counted, so that a backend compares numbers instead of looking
+  // over every component each frame. Backends read them through PhysicsBackend.
+  struct Changes {
+    unsigned long long transforms = 0;         // any transform's pose, parent or active state
+    unsigned long long physicsPopulation = 0;  // a collider or a body came, or objects moved in
+    unsigned long long colliders = 0;          // a collider's shape, trigger or enabled state
+    unsigned long long bodies = 0;             // a body's mode or a velocity the game set
+    unsigned long long starts = 0;  // something that decides whether a component may start
+  };
+  // A component came, was switched, an object's active state changed, or one is on its way out.
+  void NoteStartChange() { ++changes_.starts; }
   struct Running {
     Component* owner;
     std::weak_ptr<char> alive;
@@ -124,10 +137,10 @@ class Scene : public SequenceScheduler {
   bool anyStopped_ = false;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<NavWorld> nav_;
+  Changes changes_;
   // A scene full of inactive objects keeps their components waiting to start; they are looked
   // over again only once something that could let one start has changed.
   unsigned long long startsLookedAt_ = ~0ull;
-  static inline unsigned long long startChanges_ = 0;
 };
 
 }  // namespace platform

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/nav.h"
+#include "platform/nav_backend.h"
 
 namespace platform {
 class Scene;
