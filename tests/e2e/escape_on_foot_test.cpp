@@ -1,16 +1,23 @@
 // The whole escape played on foot in both level scenes: the autopilot walks with the joystick,
-// turns with the look area and presses only the prompts the focus ray shows.
+// turns with the look area and presses only the prompts the focus ray shows. Once with the
+// chasers held off, once broken by a reload half way, and once with both chasers hunting, where
+// every catch restarts the level and the player carries on from what was saved.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "game/interaction/inventory_manager.h"
+#include "game/state/item_catalogue.h"
+#include "game/state/save_keys.h"
 #include "scenes/level/level_builder.h"
-#include "tests/e2e/escape_walk.h"
 #include "tests/support/autopilot.h"
+#include "tests/support/process_flags.h"
 
 namespace {
 
+using game::InventoryManager;
+using game::ItemKind;
 using platform::Vec3;
 using ::testing::AssertionFailure;
 using ::testing::AssertionResult;
@@ -80,11 +87,28 @@ const Step kLast = {Do::Use, "White_Lock", "WhiteLockHand"};
 class EscapeOnFoot : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    escape_test::FreshProcess();
+    testing_support::ResetProcessFlags();
     if (!runner.engine().scenes().IsRegistered(0))
       runner.engine().scenes().Register(0, "MenuStandIn", [](platform::Scene&) {});
+  }
+  void Boot() {
     runner.Boot(GetParam());
-    pilot.CalmChasers();
+    if (pilot.calm) testing_support::CalmChasers(runner.scene());
+  }
+  engine::headless::MemoryPrefStore& store() {
+    return static_cast<engine::headless::MemoryPrefStore&>(runner.prefs());
+  }
+  void ExpectEscaped() {
+    EXPECT_TRUE(Active("WinCanvas"));
+    EXPECT_TRUE(Active("WinCamera"));
+    EXPECT_FALSE(Active("Exitdoor1"));
+    // The white padlock ended it, so the player is gone from the scene as well.
+    EXPECT_FALSE(Active("Player"));
+    EXPECT_FALSE(Active("Dozara"));
+    EXPECT_FALSE(Active("Vudi"));
+    EXPECT_TRUE(InventoryManager::gameover_dozara);
+    EXPECT_TRUE(InventoryManager::gameover_vudi);
+    EXPECT_EQ(store().size(), 0u) << "the store still holds a key";
   }
   bool Active(const char* name) {
     platform::GameObject* g = runner.FindAny(name);
@@ -168,25 +192,44 @@ class EscapeOnFoot : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(EscapeOnFoot, APlayerWalksTheWholeEscapeWithTheStickTheLookAreaAndThePrompts) {
+  Boot();
   for (const Step& s : kRoute) {
     ASSERT_TRUE(Play(s)) << "at " << s.name;
     ASSERT_FALSE(Active("WinCanvas")) << "won early at " << s.name;
   }
   ASSERT_TRUE(Play(kLast));
-  EXPECT_TRUE(Active("WinCanvas"));
-  EXPECT_TRUE(Active("WinCamera"));
-  EXPECT_FALSE(Active("Exitdoor1"));
-  // The white padlock ended it, so the player is gone from the scene as well.
-  EXPECT_FALSE(Active("Player"));
-  EXPECT_FALSE(Active("Dozara"));
-  EXPECT_FALSE(Active("Vudi"));
-  EXPECT_EQ(static_cast<engine::headless::MemoryPrefStore&>(runner.prefs()).size(), 0u)
-      << "the store still holds a key";
+  ExpectEscaped();
   // Six milestones paused the game, each with two advert requests.
   EXPECT_EQ(runner.adverts().interstitials, 2 * 6);
 }
 
+TEST_P(EscapeOnFoot, AReloadHalfWayContinuesWhereThePlayerLeftIt) {
+  Boot();
+  // Up to the blue door: the hub, the west room and the middle room done, empty hands (the blue
+  // key went into its padlock).
+  const Step* resume = std::find_if(std::begin(kRoute), std::end(kRoute), [](const Step& s) {
+    return s.what == Do::Through && std::string(s.name) == "BLUE_DOOR";
+  });
+  ASSERT_NE(resume, std::end(kRoute));
+  for (const Step* s = std::begin(kRoute); s != resume; ++s) ASSERT_TRUE(Play(*s)) << s->name;
+
+  store().Save();
+  Boot();
+  EXPECT_TRUE(InventoryManager::blue_door_opened);
+  for (const char* gone : {"GREEN_DOOR", "RED_DOOR", "BLUE_DOOR", "GreenKey", "RedKey", "Plank"})
+    EXPECT_FALSE(Active(gone)) << gone;
+  EXPECT_TRUE(Active("Plank_Placed"));
+  EXPECT_TRUE(Active("Placed_Mallet"));
+  // The player starts in the hub again and walks back through the opened doors.
+  for (const char* door : {"GREEN_DOOR", "RED_DOOR"})
+    ASSERT_TRUE(Through({Do::Through, door, nullptr})) << door;
+  for (const Step* s = resume; s != std::end(kRoute); ++s) ASSERT_TRUE(Play(*s)) << s->name;
+  ASSERT_TRUE(Play(kLast));
+  ExpectEscaped();
+}
+
 TEST_P(EscapeOnFoot, AShutDoorHoldsThePlayerAndOnceOpenedHeWalksThrough) {
+  Boot();
   ASSERT_TRUE(Take({Do::Take, "GreenKey", "GreenKeyHand"}));
   const Vec3 stand = pilot.Before("GREEN_DOOR", kDoorStand);
   const Vec3 hubSide = pilot.FacingNormal("GREEN_DOOR");

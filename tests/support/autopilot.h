@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "app/runner/runner.h"
@@ -17,6 +18,7 @@
 #include "platform/event_system.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
+#include "tests/support/scene_probe.h"
 
 namespace walk_test {
 
@@ -34,6 +36,14 @@ class Autopilot {
 
   explicit Autopilot(app::Runner& r) : runner(r) {}
 
+  // With `calm` (the default) every walk first switches the chasers' rules off: the walk is
+  // about the route, not about running. Without it they hunt, and `interrupted` (when set) is
+  // asked every frame so that a walk or a turn gives up at once when, say, a chaser has caught
+  // the player.
+  bool calm = true;
+  std::function<bool()> interrupted;
+  bool Interrupted() const { return interrupted && interrupted(); }
+
   // ---- reading ----
 
   GameObject& player() { return runner.Get("Player"); }
@@ -45,10 +55,7 @@ class Autopilot {
   }
   Vec3 CameraForward() { return rig().cameraTransform->forward(); }
 
-  static Vec3 CentreOf(const GameObject& g) {
-    auto* box = g.GetComponent<platform::BoxCollider>();
-    return g.transform()->TransformPoint(box ? box->center() : Vec3{});
-  }
+  static Vec3 CentreOf(const GameObject& g) { return testing_support::CentreOf(g); }
   static Vec3 Floor(Vec3 p) { return {p.x, 0, p.z}; }
   GameObject* Named(const std::string& name) { return runner.Find(name); }
 
@@ -75,19 +82,12 @@ class Autopilot {
     return d.x * normal.x + d.z * normal.z;
   }
 
-  // The walk is about the route, not about running: the chasers' rule is switched off so that
-  // one passing by does not end it (their catch has its own tests).
-  void CalmChasers() {
-    runner.scene().ForEachComponent<game::Dozara>([](game::Dozara& c) { c.SetEnabled(false); });
-    runner.scene().ForEachComponent<game::Vudi>([](game::Vudi& c) { c.SetEnabled(false); });
-  }
-
   // ---- acting: the joystick ----
 
   // Walks over the floor until the feet are within `within` of `to`. Fails when the walk makes
   // no headway for a second (something stands in the way) or takes longer than `seconds`.
   AssertionResult WalkTo(Vec3 to, float within = 0.3f, float seconds = 20.0f) {
-    CalmChasers();
+    if (calm) testing_support::CalmChasers(runner.scene());
     float best = 1e9f;
     int sinceBest = 0;
     const int frames = static_cast<int>(seconds / app::Runner::kFrame);
@@ -97,6 +97,10 @@ class Autopilot {
       if (dist <= within) {
         Settle();
         return AssertionSuccess();
+      }
+      if (Interrupted()) {
+        Release();
+        return AssertionFailure() << "interrupted on the way to (" << to.x << ", " << to.z << ")";
       }
       if (dist < best - 0.05f) {
         best = dist;
@@ -116,7 +120,7 @@ class Autopilot {
 
   // Leans on the joystick toward `toward` for a while, whatever comes in the way.
   void Push(Vec3 toward, float seconds) {
-    CalmChasers();
+    if (calm) testing_support::CalmChasers(runner.scene());
     const int frames = static_cast<int>(seconds / app::Runner::kFrame);
     for (int i = 0; i < frames; ++i) {
       Vec3 d = Floor(toward) - Floor(Feet());
@@ -141,6 +145,10 @@ class Autopilot {
         LiftLookFinger();
         runner.Frames(2);  // the focus ray of the next frame looks the new way
         return AssertionSuccess();
+      }
+      if (Interrupted()) {
+        LiftLookFinger();
+        return AssertionFailure() << "interrupted while turning";
       }
       // Turning right drags right; looking down drags down (the screen's y grows upward).
       Vec2 drag{dYaw / speed, -dPitch / speed};
