@@ -87,11 +87,7 @@ const Step kLast = {Do::Use, "White_Lock", "WhiteLockHand"};
 
 class EscapeOnFoot : public ::testing::TestWithParam<int> {
  protected:
-  void SetUp() override {
-    testing_support::ResetProcessFlags();
-    if (!runner.engine().scenes().IsRegistered(0))
-      runner.engine().scenes().Register(0, "MenuStandIn", [](platform::Scene&) {});
-  }
+  void SetUp() override { testing_support::ResetProcessFlags(); }
   void Boot() {
     runner.Boot(GetParam());
     if (pilot.calm) testing_support::CalmChasers(runner.scene());

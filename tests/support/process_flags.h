@@ -1,7 +1,8 @@
 #pragma once
-// The game's class-level state (the inventory's carried, door and game-over flags) outlives
-// every scene, and so every test of one binary. A test that needs the state of a fresh start
-// says so with this, as if the game had just been launched.
+// The game's class-level state (the inventory's carried, door and game-over flags, the menu
+// music that survives loads) outlives every scene, and so every test of one binary. A test that
+// needs the state of a fresh start says so with this, as if the game had just been launched.
+#include "frontend/music_manager.h"
 #include "game/interaction/inventory_manager.h"
 #include "game/state/item_catalogue.h"
 
@@ -9,6 +10,7 @@ namespace testing_support {
 
 inline void ResetProcessFlags() {
   using game::InventoryManager;
+  frontend::MusicManager::_instance = {};
   for (const auto& item : game::kItems) InventoryManager::Carried(item.kind) = false;
   InventoryManager::green_door_opened = InventoryManager::red_door_opened = false;
   InventoryManager::blue_door_opened = InventoryManager::orange_door_opened = false;
