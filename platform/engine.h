@@ -85,6 +85,7 @@ class Engine {
 
  private:
   friend class Scene;
+  friend class SceneManager;
   static Services Checked(Services services);
 
   Services services_;

@@ -268,3 +268,35 @@ INSTANTIATE_TEST_SUITE_P(Callbacks, FrameWait,
                                            FrameWaiter::From::Sequence));
 
 }  // namespace
+
+namespace {
+
+// Asks for another scene from inside its own sequence, then goes on with its step.
+class Leaver : public platform::Behaviour<Leaver> {
+ public:
+  int stepsAfterAsking = 0;
+  Sequence Leave() {
+    engine().scenes().LoadScene(2);
+    ++stepsAfterAsking;
+    co_await WaitForFrame{};
+    ++stepsAfterAsking;
+  }
+};
+
+TEST(Sequences, ALoadAskedForInsideASequenceWaitsForTheFramesEnd) {
+  app::Runner r(app::Runner::FixtureOptions());
+  Leaver* leaver = nullptr;
+  r.engine().scenes().Register(
+      1, "first", [&](Scene& s) { leaver = s.CreateGameObject("leaver")->AddComponent<Leaver>(); });
+  r.engine().scenes().Register(2, "second", [](Scene& s) { s.CreateGameObject("arrived"); });
+  r.Boot(1);
+  // Outside any frame, as a test or a tool might start one.
+  leaver->StartCoroutine(leaver->Leave());
+  EXPECT_EQ(r.scene().buildIndex(), 1) << "the asking step still runs in its own scene";
+  EXPECT_EQ(leaver->stepsAfterAsking, 1);
+  r.Frames(1);
+  EXPECT_EQ(r.scene().buildIndex(), 2);
+  EXPECT_NE(r.Find("arrived"), nullptr);
+}
+
+}  // namespace
