@@ -17,12 +17,6 @@
 #include "tests/game/control/player_fixture.h"
 #include "tests/support/level_session.h"
 
-// SDL's video start-up connects to the session bus, and libdbus keeps a read buffer of that
-// connection to the end of the process; the leak checker is to look at our code, not libdbus.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdbus-1.so\n";
-}
-
 namespace {
 
 using game::InventoryManager;
