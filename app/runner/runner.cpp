@@ -35,6 +35,10 @@ Runner::Runner(Options options) : options_(std::move(options)) {
   services.haptics = &haptics_;
   services.system = &system_;
   services.audio = &audio_;
+  if (options_.network) {
+    web_ = std::make_unique<engine::web::CurlWebRequests>(options_.webLimits);
+    services.web = web_.get();
+  }
   platform::Backends backends;
   if (options_.physics) backends.physics = engine::physics::MakeBulletWorld;
   if (options_.navigation)
@@ -47,7 +51,9 @@ Runner::Runner(Options options) : options_(std::move(options)) {
 }
 
 Runner::~Runner() {
+  // The scenes (and the requests their sequences hold) go before the services they use.
   engine_.reset();
+  web_.reset();
 }
 
 void Runner::Boot(int buildIndex) {

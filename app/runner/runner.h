@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/headless/headless_services.h"
+#include "engine/web/curl_web.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 
@@ -22,6 +23,10 @@ class Runner {
     bool navigation = true;
     bool registerScenes = true;
     unsigned seed = 12345;
+    // Off: no network, every web request fails at once (the engine's offline service). On: real
+    // requests through libcurl, within these limits.
+    bool network = false;
+    engine::web::Limits webLimits;
   };
   static constexpr float kFrame = 1.0f / 60.0f;
   // The real backends but no scene in the build: a test registers its own fixture scenes.
@@ -43,6 +48,8 @@ class Runner {
   engine::headless::HeadlessHaptics& haptics() { return haptics_; }
   engine::headless::HeadlessSystem& system() { return system_; }
   engine::headless::HeadlessAudio& audio() { return audio_; }
+  // The libcurl service when the network is on, else nullptr.
+  engine::web::CurlWebRequests* network() { return web_.get(); }
 
   // Loads a build index now (outside a frame) and runs one frame so that everything started.
   void Boot(int buildIndex);
@@ -69,6 +76,7 @@ class Runner {
   engine::headless::HeadlessSystem system_;
   engine::headless::HeadlessAudio audio_;
   std::unique_ptr<platform::PrefStore> prefs_;
+  std::unique_ptr<engine::web::CurlWebRequests> web_;
   std::vector<std::string> earlyLog_;
   std::unique_ptr<platform::Engine> engine_;
 };

@@ -1,0 +1,20 @@
+#pragma once
+// Turns a downloaded body into a texture. The picture's size is read from its header before
+// anything is decoded, so a small file that claims a huge picture costs nothing.
+//
+// Supports: PNG and JPEG (what the promoted apps' pictures are), decoded to RGBA, top row first.
+// Does not: GIF, BMP, animated or HDR pictures; anything else fails with an error text.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/web/limits.h"
+#include "platform/render.h"
+
+namespace engine::web {
+
+// The texture, or nullptr with `error` saying why.
+std::shared_ptr<const platform::Texture> DecodePicture(std::string_view bytes, const Limits& limits,
+                                                       std::string& error);
+
+}  // namespace engine::web
