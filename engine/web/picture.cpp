@@ -10,7 +10,6 @@
 #define STBI_NO_STDIO
 #define STBI_NO_LINEAR
 #define STBI_NO_HDR
-#define STBI_MAX_DIMENSIONS 4096
 #include <stb/stb_image.h>
 
 namespace engine::web {
