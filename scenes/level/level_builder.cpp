@@ -18,6 +18,7 @@
 #include "scenes/level/level_sounds.h"
 #include "scenes/level/player_rig.h"
 #include "scenes/level/ui_parts.h"
+#include "scenes/remote/promotion_panels.h"
 
 namespace scenes::level {
 
@@ -332,6 +333,7 @@ void BuildManager(Scene& scene, LevelRefs& refs) {
              [gm] { gm->Resume(); });
   MakeButton(scene, "MainMenu", refs.pausePanel, ui::PanelButton(1), button, "Main menu",
              [gm] { gm->MainMenu(); });
+  scenes::remote::BuildPauseFeaturedCard(scene, refs.pausePanel);
   refs.pausePanel->SetActive(false);
   gm->PausePanel = refs.pausePanel;
 
