@@ -9,6 +9,7 @@
 
 #include "app/runner/runner.h"
 #include "engine/prefs/prefs_path.h"
+#include "remote/config_server.h"
 
 namespace {
 
@@ -42,7 +43,16 @@ Options Parse(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   Options options = Parse(argc, argv);
+  // A bad configuration server given at launch is a usage error, said before anything runs.
+  if (const char* server = std::getenv(remote::kConfigServerVariable); server && *server) {
+    std::string error;
+    if (!remote::ParseConfigServer(server, error)) {
+      std::fprintf(stderr, "carnival: %s: %s\n", remote::kConfigServerVariable, error.c_str());
+      return 2;
+    }
+  }
   app::Runner::Options ro;
+  ro.network = true;
   ro.prefsPath =
       engine::prefs::ResolvePrefsPath(options.prefs, engine::prefs::ProcessEnvironment());
   app::Runner runner(ro);
