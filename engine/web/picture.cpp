@@ -1,5 +1,7 @@
 #include "engine/web/picture.h"
 
+#include "engine/web/jpeg_tables.h"
+
 #include <climits>
 
 // The decoder is compiled here, for PNG and JPEG only: the fewer formats a downloaded file can
@@ -25,6 +27,7 @@ std::shared_ptr<const platform::Texture> DecodePicture(std::string_view bytes, c
             std::to_string(limits.maxPictureBytes);
     return nullptr;
   }
+  if (!JpegHuffmanTablesFit(bytes, error)) return nullptr;
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int length = static_cast<int>(bytes.size());
   int w = 0, h = 0, channels = 0;

@@ -247,6 +247,45 @@ TEST_F(Web, ABodyThatIsNoPictureIsAFailedDownload) {
   }
 }
 
+// A JPEG Huffman table that claims more than 256 codes made the system's decoder write past its
+// tables; such a file is refused before the decoder sees it, wherever the table stands.
+TEST_F(Web, AJpegWhoseHuffmanTableClaimsMoreThan256CodesIsRefused) {
+  const std::string good = testing_support::MakeJpeg(16, 16);
+  const size_t dht = good.find("\xFF\xC4");
+  ASSERT_NE(dht, std::string::npos);
+  std::string inHeader = good;
+  for (size_t k = 0; k < 16; ++k) inHeader[dht + 5 + k] = '\x20';  // 16 x 32 = 512 codes
+  // The decoder reads tables after the scan too, until the end marker.
+  std::string tail = "\xFF\xC4";
+  tail += '\x00';
+  tail += '\x13';
+  tail += '\x10';                                                  // an AC table, number 0
+  for (int k = 0; k < 16; ++k) tail += k == 15 ? '\xFF' : '\x01';  // 270 codes
+  std::string afterScan = good.substr(0, good.size() - 2) + tail + "\xFF\xD9";
+  std::string paddedStart = "\xFF\xFF" + inHeader;  // the decoder takes a run of 0xFF first
+  struct Case {
+    const char* name;
+    std::string body;
+    const char* error;
+  } cases[] = {
+      {"in the header", inHeader,
+       "not a picture: a JPEG Huffman table with 512 codes (at most 256)"},
+      {"after the scan", afterScan,
+       "not a picture: a JPEG Huffman table with 270 codes (at most 256)"},
+      {"after fill bytes", paddedStart,
+       "not a picture: a JPEG Huffman table with 512 codes (at most 256)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.Serve("/bad.jpg", c.body, "image/jpeg");
+    WebRequest r = Fetch(server.Url("/bad.jpg"), true);
+    EXPECT_EQ(r.result(), WebResult::DataProcessingError);
+    EXPECT_EQ(r.error(), c.error);
+  }
+  server.Serve("/good.jpg", good, "image/jpeg");
+  EXPECT_EQ(Fetch(server.Url("/good.jpg"), true).result(), WebResult::Success);
+}
+
 TEST_F(Web, APictureOfMoreThan4096PixelsASideFailsBeforeItIsDecoded) {
   struct Case {
     int w, h;
