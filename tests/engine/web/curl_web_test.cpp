@@ -9,6 +9,7 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "tests/support/http/test_http_server.h"
+#include "tests/support/http/test_https_server.h"
 #include "tests/support/http/wait.h"
 
 namespace {
@@ -110,6 +111,17 @@ TEST_F(Web, OnlyHttpAndHttpsAddressesAreFetched) {
     }
   }
   EXPECT_EQ(web.inFlight(), 0u);
+}
+
+TEST(WebHttps, ACertificateNoTrustedAuthoritySignedIsRefused) {
+  testing_support::SelfSignedHttpsServer server("secret document");
+  CurlWebRequests web;
+  WebRequest r = web.Get(server.Url("/config"));
+  ASSERT_TRUE(PollUntilDone(web, r));
+  EXPECT_TRUE(r.isNetworkError());
+  EXPECT_EQ(r.text(), "");
+  EXPECT_EQ(r.error(), "SSL certificate problem: self-signed certificate");
+  EXPECT_EQ(server.hits(), 0);  // the request itself was never sent
 }
 
 TEST_F(Web, RedirectsAreFollowedUpToFive) {
