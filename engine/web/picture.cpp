@@ -1,6 +1,6 @@
 #include "engine/web/picture.h"
 
-#include "engine/web/jpeg_tables.h"
+#include "engine/web/decoder_guards.h"
 
 #include <climits>
 
@@ -27,7 +27,8 @@ std::shared_ptr<const platform::Texture> DecodePicture(std::string_view bytes, c
             std::to_string(limits.maxPictureBytes);
     return nullptr;
   }
-  if (!JpegHuffmanTablesFit(bytes, error)) return nullptr;
+  if (!JpegHuffmanTablesFit(bytes, error) || !PngImageDataStartsFilled(bytes, error))
+    return nullptr;
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int length = static_cast<int>(bytes.size());
   int w = 0, h = 0, channels = 0;

@@ -1,56 +1,32 @@
 #pragma once
-// The scene side of the remote configuration and the cross-promotion panels: the app cards of
-// the menu's More Games panel and its featured slot, the featured-game card of the level's
-// pause panel, and the components that fill them, wired as a scene editor would.
-#include <array>
-
-#include "platform/game_object.h"
-#include "platform/ui.h"
+// The scene side of the remote configuration and the cross-promotion panels, wired as a scene
+// editor would: Show and Apps_Images on the menu's "RemoteConfig" object, pointed at the
+// menu's objects by name; and the featured-game card of the level's pause panel.
 #include "remote/apps_images.h"
 #include "remote/play_next_game.h"
 #include "remote/show.h"
+#include "scenes/wiring.h"
 
 namespace platform {
+class GameObject;
 class Scene;
-}
+}  // namespace platform
 
 namespace scenes::remote {
-
-// One promoted app on screen: its picture (also the tap target) and its name under it.
-struct AppCard {
-  platform::Image* picture = nullptr;
-  platform::Button* tap = nullptr;
-  platform::Text* name = nullptr;
-};
-
-struct PromotionCards {
-  std::array<AppCard, 3> apps;  // "App1" .. "App3"
-  AppCard featured;             // "FeaturedApp": app 1 again, with the comment under its name
-  platform::Text* featuredComment = nullptr;
-};
-
-// Lays out the three app cards in `moreGamesPanel` and the featured slot in `featuredSlot`
-// (the menu's FeaturedGame object, which the remote switch shows).
-PromotionCards BuildPromotionCards(platform::Scene& scene, platform::GameObject* moreGamesPanel,
-                                   platform::GameObject* featuredSlot);
-
-// The four objects the remote switch moves.
-struct MenuSwitches {
-  platform::GameObject* MoreGame = nullptr;
-  platform::GameObject* RateUs = nullptr;
-  platform::GameObject* FeaturedGame = nullptr;
-  platform::GameObject* R2 = nullptr;
-};
 
 struct MenuPromotion {
   ::remote::Show* show = nullptr;
   ::remote::Apps_Images* apps = nullptr;
 };
 
-// Puts Show and Apps_Images on the menu's controller object, sets their fields and binds the
-// cards' taps. Call it last in the menu's builder: Show fetches as soon as the scene wakes.
-MenuPromotion AttachMenuPromotion(platform::GameObject* controller, const MenuSwitches& switches,
-                                  const PromotionCards& cards);
+// The names the menu's builder gives the objects (see the menu's builder):
+//   "RemoteConfig"                          the object both components go on
+//   "MoreGame", "RateUs", "FeaturedGame", "R2"   the four objects the review switch moves
+//   "App1".."App3" (images), "App1_Name".."App3_Name" (texts), "App1_Card".."App3_Card"
+//   (buttons: the taps), "Featured_App" (image), "Featured_App_Name", "Featured_Comment" (texts)
+// Call it once the menu's objects exist; Show fetches as soon as the scene wakes. A missing name
+// is noted in `wiring`, whose Check() then refuses the scene.
+MenuPromotion WireMenuPromotion(Wiring& wiring);
 
 // The featured-game card on the level's pause panel: app 1's picture (a tap opens its iOS
 // store page), name and the featured comment, and a button to the colour screen. The card

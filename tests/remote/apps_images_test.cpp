@@ -37,7 +37,7 @@ struct Promotion : RemoteFixture {
   // The panel's taps, as a finger makes them.
   std::vector<std::string> TapAll() {
     runner->system().opened.clear();
-    for (const char* card : {"App1_Image", "App2_Image", "App3_Image", "FeaturedApp_Image"})
+    for (const char* card : {"App1_Card", "App2_Card", "App3_Card"})
       EXPECT_TRUE(runner->Tap(card)) << card;
     return runner->system().opened;
   }
@@ -75,10 +75,9 @@ TEST_F(Promotion, ThreePicturesArriveWithTheirNamesAndTheFeaturedSlot) {
   EXPECT_EQ(cards.featured.name->text, "App One");
   EXPECT_EQ(cards.featuredComment->text, "Our newest game");
   EXPECT_TRUE(menu.FeaturedGame->activeSelf());
-  EXPECT_EQ(TapAll(),
-            (std::vector<std::string>{
-                "market://details?id=com.example.one", "market://details?id=com.example.two",
-                "market://details?id=com.example.three", "market://details?id=com.example.one"}));
+  EXPECT_EQ(TapAll(), (std::vector<std::string>{"market://details?id=com.example.one",
+                                                "market://details?id=com.example.two",
+                                                "market://details?id=com.example.three"}));
   // No tap gives click feedback.
   EXPECT_TRUE(runner->haptics().played.empty());
 }
@@ -90,7 +89,7 @@ TEST_F(Promotion, ATapBeforeThePictureArrivedOpensTheLinkWithAnEmptyIdentifier) 
   for (const char* p : {"/app1.png", "/app2.png", "/app3.png"}) server.Serve(p, slow);
   ServeConfig(Document());
   BootMenuAndFetch();
-  EXPECT_EQ(TapAll(), std::vector<std::string>(4, "market://details?id="));
+  EXPECT_EQ(TapAll(), std::vector<std::string>(3, "market://details?id="));
 }
 
 TEST_F(Promotion, WithTheFeaturedSwitchOffTheCommentBecomesEmptyOnceDownloadOneSucceeds) {
@@ -139,8 +138,7 @@ TEST_F(Promotion, OneFailedDownloadLeavesItsCardAsTheSceneShowsItAndTheOthersFil
     EXPECT_EQ(menu.cards.apps[2].name->text, "App Three");
     EXPECT_EQ(TapAll(), (std::vector<std::string>{
                             "market://details?id=com.example.one",
-                            "market://details?id=", "market://details?id=com.example.three",
-                            "market://details?id=com.example.one"}));
+                            "market://details?id=", "market://details?id=com.example.three"}));
   }
 }
 
@@ -173,8 +171,7 @@ TEST_F(Promotion, IdentifiersArePercentEncodedBeforeTheyJoinTheStoreLink) {
   Fetch();
   EXPECT_EQ(TapAll(), (std::vector<std::string>{"market://details?id=com.example_one.App2",
                                                 "market://details?id=a%26b%3Dc%20d",
-                                                "market://details?id=x%2F..%2Fy%3Fz%23w%25",
-                                                "market://details?id=com.example_one.App2"}));
+                                                "market://details?id=x%2F..%2Fy%3Fz%23w%25"}));
 }
 
 TEST_F(Promotion, TheMenuUnloadedWhileEveryPictureIsInFlightDropsThemQuietly) {

@@ -34,7 +34,7 @@ struct FeaturedCard : RemoteFixture {
   }
   platform::GameObject& Card() { return runner->Get("FeaturedGame"); }
   platform::Image* Picture1() {
-    return runner->Get("FeaturedGame_App_Image").GetComponent<platform::Image>();
+    return runner->Get("FeaturedGame_App").GetComponent<platform::Image>();
   }
   std::string TextOf(const char* name) {
     return runner->Get(name).GetComponent<platform::Text>()->text;
@@ -58,7 +58,7 @@ TEST_F(FeaturedCard, OutOfReviewTheCardShowsAtOnceAndFillsWhenThePictureArrives)
   EXPECT_EQ(Picture1()->sprite->pivot.x, 0.5f);
   EXPECT_EQ(TextOf("FeaturedGame_App_Name"), "App One");
   EXPECT_EQ(TextOf("FeaturedGame_Comment"), "Play it next");
-  ASSERT_TRUE(runner->Tap("FeaturedGame_App_Image"));
+  ASSERT_TRUE(runner->Tap("FeaturedGame_App"));
   EXPECT_EQ(runner->system().opened,
             std::vector<std::string>{std::string(build_settings::kIosStorePrefix) + "1234567"});
 }
@@ -80,7 +80,7 @@ TEST_F(FeaturedCard, ATapBeforeAnyDocumentOpensThePrefixAloneAndTheFailureIsLogg
   EXPECT_FALSE(Card().activeSelf());
   EXPECT_TRUE(runner->log().Contains("not an http or https address: \"\""));
   Card().SetActive(true);
-  ASSERT_TRUE(runner->Tap("FeaturedGame_App_Image"));
+  ASSERT_TRUE(runner->Tap("FeaturedGame_App"));
   EXPECT_EQ(runner->system().opened, std::vector<std::string>{build_settings::kIosStorePrefix});
 }
 
@@ -90,7 +90,7 @@ TEST_F(FeaturedCard, TheIdentifierIsPercentEncodedInTheIosLink) {
   Show::app1_id = "12?x=/y";
   runner->Boot(remote_testing::kLevelIndex);
   ASSERT_TRUE(testing_support::FramesUntil(*runner, [&] { return Picture1()->sprite != nullptr; }));
-  ASSERT_TRUE(runner->Tap("FeaturedGame_App_Image"));
+  ASSERT_TRUE(runner->Tap("FeaturedGame_App"));
   EXPECT_EQ(
       runner->system().opened,
       std::vector<std::string>{std::string(build_settings::kIosStorePrefix) + "12%3Fx%3D%2Fy"});
@@ -125,7 +125,7 @@ TEST(PausePanel, CarriesTheFeaturedCardAndItsWayToTheColourScreen) {
     runner.engine().scenes().Register(remote_testing::kColourIndex, "colours",
                                       [](platform::Scene& s) { s.CreateGameObject("Colours"); });
   runner.Boot(remote_testing::kLevelIndex);
-  auto* picture = runner.Get("FeaturedGame_App_Image").GetComponent<platform::Image>();
+  auto* picture = runner.Get("FeaturedGame_App").GetComponent<platform::Image>();
   ASSERT_TRUE(testing_support::FramesUntil(runner, [&] { return picture->sprite != nullptr; }));
   EXPECT_EQ(runner.Find("FeaturedGame"), nullptr);  // the pause panel is closed
 

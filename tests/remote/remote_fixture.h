@@ -1,8 +1,8 @@
 #pragma once
-// A menu built by the test with the objects and names of the real one (the controller with
-// Show and Apps_Images, MoreGame, RateUs, R2, the More Games panel with its cards, FeaturedGame
-// holding the featured slot), a stand-in colour screen, and a real HTTP server on 127.0.0.1
-// that plays the game's configuration server.
+// A menu built by the test with the objects and names of the real one ("RemoteConfig" for the
+// components, MoreGame, RateUs, R2, the More Games panel with its cards, FeaturedGame holding
+// the featured slot), wired by the game's own wiring, a stand-in colour screen, and a real HTTP
+// server on 127.0.0.1 that plays the game's configuration server.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -66,12 +66,23 @@ inline std::string Join(const std::vector<std::string>& lines, const std::string
   return out;
 }
 
+struct AppCard {
+  platform::Image* picture = nullptr;
+  platform::Text* name = nullptr;
+};
+
+struct PromotionCards {
+  std::array<AppCard, 3> apps;
+  AppCard featured;
+  platform::Text* featuredComment = nullptr;
+};
+
 struct Menu {
   Show* show = nullptr;
   remote::Apps_Images* apps = nullptr;
   platform::GameObject *MoreGame = nullptr, *RateUs = nullptr, *FeaturedGame = nullptr,
                        *R2 = nullptr;
-  scenes::remote::PromotionCards cards;
+  PromotionCards cards;
 };
 
 // Texts the scene shows before anything arrives.
@@ -80,10 +91,11 @@ inline const char* const kPlaceholderComment = "(comment)";
 
 inline Menu BuildMenu(platform::Scene& scene) {
   using scenes::level::MakeButton;
+  using scenes::level::MakeImage;
+  using scenes::level::MakeText;
   using scenes::level::UiSpot;
   Menu m;
   platform::GameObject* canvas = scenes::level::MakeCanvas(scene, "MenuCanvas", 0);
-  platform::GameObject* controller = scene.CreateGameObject("MenuController");
   const platform::Color c{0.5f, 0.5f, 0.5f, 1};
   m.MoreGame =
       MakeButton(scene, "MoreGame", canvas, UiSpot{{0, 0}, {200, 100}, {200, 80}}, c, "More games")
@@ -93,20 +105,40 @@ inline Menu BuildMenu(platform::Scene& scene) {
   m.RateUs =
       MakeButton(scene, "RateUs", canvas, UiSpot{{0, 0}, {700, 100}, {200, 80}}, c, "Rate us")
           ->gameObject();
-  platform::GameObject* panel = scenes::level::MakeImage(
-      scene, "MoreGamesPanel", canvas, UiSpot{{0.5f, 0.5f}, {0, 100}, {1800, 700}}, c);
-  m.FeaturedGame = scenes::level::MakeImage(scene, "FeaturedGame", canvas,
-                                            UiSpot{{0.5f, 0}, {0, 200}, {900, 250}}, c);
-  m.cards = scenes::remote::BuildPromotionCards(scene, panel, m.FeaturedGame);
-  for (auto& card : m.cards.apps) card.name->text = kPlaceholderName;
-  m.cards.featured.name->text = kPlaceholderName;
-  m.cards.featuredComment->text = kPlaceholderComment;
+  // The featured slot, at the left edge.
+  m.FeaturedGame =
+      MakeImage(scene, "FeaturedGame", canvas, UiSpot{{0, 0.5f}, {215, -60}, {330, 500}}, c);
+  m.cards.featured.picture =
+      MakeImage(scene, "Featured_App", m.FeaturedGame, UiSpot{{0.5f, 1}, {0, -200}, {250, 250}}, c)
+          ->GetComponent<platform::Image>();
+  m.cards.featured.name = MakeText(scene, "Featured_App_Name", m.FeaturedGame,
+                                   UiSpot{{0.5f, 0}, {0, 120}, {310, 50}}, kPlaceholderName);
+  m.cards.featuredComment = MakeText(scene, "Featured_Comment", m.FeaturedGame,
+                                     UiSpot{{0.5f, 0}, {0, 55}, {310, 70}}, kPlaceholderComment);
+  // The More Games panel: three cards, each a button holding a picture and a name.
+  platform::GameObject* panel =
+      MakeImage(scene, "MoreGamesPanel", canvas, UiSpot{{0.5f, 0.5f}, {300, 100}, {1400, 700}}, c);
+  for (int i = 0; i < 3; ++i) {
+    const std::string app = "App" + std::to_string(i + 1);
+    platform::GameObject* tile =
+        MakeButton(scene, app + "_Card", panel,
+                   UiSpot{{0.5f, 0.5f}, {-450.0f + 450.0f * float(i), 0}, {400, 540}}, c, "")
+            ->gameObject();
+    m.cards.apps[i].picture =
+        MakeImage(scene, app, tile, UiSpot{{0.5f, 1}, {0, -190}, {320, 320}}, c)
+            ->GetComponent<platform::Image>();
+    m.cards.apps[i].name = MakeText(scene, app + "_Name", tile,
+                                    UiSpot{{0.5f, 0}, {0, 90}, {380, 80}}, kPlaceholderName);
+  }
+  scene.CreateGameObject("RemoteConfig");
   // The in-review presentation the scene starts with.
   m.MoreGame->SetActive(false);
   m.R2->SetActive(false);
   m.FeaturedGame->SetActive(false);
-  auto attached = scenes::remote::AttachMenuPromotion(
-      controller, {m.MoreGame, m.RateUs, m.FeaturedGame, m.R2}, m.cards);
+
+  scenes::Wiring wiring(scene);
+  auto attached = scenes::remote::WireMenuPromotion(wiring);
+  wiring.Check();
   m.show = attached.show;
   m.apps = attached.apps;
   return m;

@@ -247,6 +247,10 @@ TEST_F(Web, ABodyThatIsNoPictureIsAFailedDownload) {
       {"an empty body", ""},
       {"a cut-off png", png.substr(0, png.size() / 2)},
       {"a gif", "GIF89a\x01\x00\x01\x00\x00\x00\x00;"},
+      // An empty image data chunk first: the system's decoder copied it to a null buffer.
+      {"a png whose image data begins empty", png.substr(0, png.find("IDAT") - 4) +
+                                                  std::string("\0\0\0\0IDAT\0\0\0\0", 12) +
+                                                  png.substr(png.find("IDAT") - 4)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

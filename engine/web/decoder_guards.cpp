@@ -1,4 +1,4 @@
-#include "engine/web/jpeg_tables.h"
+#include "engine/web/decoder_guards.h"
 
 #include <cstddef>
 
@@ -67,6 +67,28 @@ bool JpegHuffmanTablesFit(std::string_view bytes, std::string& error) {
       }
     }
     i += 2 + length;
+  }
+  return true;
+}
+
+bool PngImageDataStartsFilled(std::string_view bytes, std::string& error) {
+  static constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+  if (bytes.substr(0, 8) != kSignature) return true;
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t n = bytes.size();
+  // Chunks follow one another: length, type, data, check sum.
+  size_t i = 8;
+  while (i + 8 <= n) {
+    const size_t length = (size_t{b[i]} << 24) | (size_t{b[i + 1]} << 16) |
+                          (size_t{b[i + 2]} << 8) | size_t{b[i + 3]};
+    const std::string_view type = bytes.substr(i + 4, 4);
+    if (type == "IDAT") {
+      if (length != 0) return true;
+      error = "not a picture: a PNG whose image data begins with an empty chunk";
+      return false;
+    }
+    if (type == "IEND" || length > n) return true;
+    i += 12 + length;
   }
   return true;
 }

@@ -1,0 +1,19 @@
+#pragma once
+// Walks a downloaded file the way the system's stb_image (2.27) will, before any of it reaches
+// the decoder, and refuses the shapes that decoder mishandles (found by fuzzing it):
+// - a JPEG Huffman table that claims more than 256 codes makes it write past its tables (a
+//   table in the header, or one between scans; stbi_info reads the header too);
+// - a PNG whose image data begins with an empty chunk makes it copy zero bytes to a null
+//   buffer, which is undefined behaviour.
+// Anything else, and any damage the decoder itself refuses, passes.
+#include <string>
+#include <string_view>
+
+namespace engine::web {
+
+// False, with `error` saying why, when a Huffman table of a JPEG holds more than 256 codes.
+bool JpegHuffmanTablesFit(std::string_view bytes, std::string& error);
+// False, with `error` saying why, when a PNG's first image data chunk is empty.
+bool PngImageDataStartsFilled(std::string_view bytes, std::string& error);
+
+}  // namespace engine::web
