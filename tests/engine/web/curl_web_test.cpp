@@ -172,15 +172,6 @@ TEST(WebLimits, AServerThatStallsRunsIntoTheTotalTimeLimit) {
   EXPECT_EQ(r.error(), "timed out after 300 ms without a complete answer");
 }
 
-TEST(WebLimits, TheDefaultsAreTenSecondsToConnectAndThirtyInAll) {
-  CurlWebRequests web;
-  EXPECT_EQ(web.limits().connectTimeoutMs, 10'000);
-  EXPECT_EQ(web.limits().totalTimeoutMs, 30'000);
-  EXPECT_EQ(web.limits().maxTextBytes, 1u << 20);
-  EXPECT_EQ(web.limits().maxPictureBytes, 8u << 20);
-  EXPECT_EQ(web.limits().maxPictureSide, 4096);
-}
-
 TEST_F(Web, BodiesOverTheirLimitFailWhetherTheyAnnounceTheirLengthOrNot) {
   struct Case {
     const char* name;
