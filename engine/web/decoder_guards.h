@@ -4,7 +4,10 @@
 // - a JPEG Huffman table that claims more than 256 codes makes it write past its tables (a
 //   table in the header, or one between scans; stbi_info reads the header too);
 // - a PNG whose image data begins with an empty chunk makes it copy zero bytes to a null
-//   buffer, which is undefined behaviour.
+//   buffer, which is undefined behaviour;
+// - a PNG image data chunk that claims more bytes than the file holds makes it allocate what
+//   the chunk claims (up to 4 GiB, from a file of a few hundred bytes) before it finds the
+//   bytes missing. It would refuse the file then; it is refused before the allocation instead.
 // Anything else, and any damage the decoder itself refuses, passes.
 #include <string>
 #include <string_view>
@@ -13,7 +16,8 @@ namespace engine::web {
 
 // False, with `error` saying why, when a Huffman table of a JPEG holds more than 256 codes.
 bool JpegHuffmanTablesFit(std::string_view bytes, std::string& error);
-// False, with `error` saying why, when a PNG's first image data chunk is empty.
-bool PngImageDataStartsFilled(std::string_view bytes, std::string& error);
+// False, with `error` saying why, when a PNG's first image data chunk is empty, or one runs past
+// the end of the file.
+bool PngImageDataFits(std::string_view bytes, std::string& error);
 
 }  // namespace engine::web

@@ -27,8 +27,7 @@ std::shared_ptr<const platform::Texture> DecodePicture(std::string_view bytes, c
             std::to_string(limits.maxPictureBytes);
     return nullptr;
   }
-  if (!JpegHuffmanTablesFit(bytes, error) || !PngImageDataStartsFilled(bytes, error))
-    return nullptr;
+  if (!JpegHuffmanTablesFit(bytes, error) || !PngImageDataFits(bytes, error)) return nullptr;
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int length = static_cast<int>(bytes.size());
   int w = 0, h = 0, channels = 0;

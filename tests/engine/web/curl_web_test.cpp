@@ -230,18 +230,24 @@ TEST_F(Web, PicturesDecodeToRgbaTopRowFirst) {
 
 TEST_F(Web, ABodyThatIsNoPictureIsAFailedDownload) {
   const std::string png = testing_support::MakePng(8, 8);
+  const size_t idat = png.find("IDAT") - 4;  // where the first image data chunk starts
   struct Case {
     const char* name;
     std::string body;
+    const char* error;  // how the error text begins
   } cases[] = {
-      {"an html page", "<html><body>hello</body></html>"},
-      {"an empty body", ""},
-      {"a cut-off png", png.substr(0, png.size() / 2)},
-      {"a gif", "GIF89a\x01\x00\x01\x00\x00\x00\x00;"},
+      {"an html page", "<html><body>hello</body></html>", "not a picture: unknown image type"},
+      {"an empty body", "", "not a picture: the body is empty"},
+      {"a cut-off png", png.substr(0, png.size() / 2), "not a picture: "},
+      {"a gif", "GIF89a\x01\x00\x01\x00\x00\x00\x00;", "not a picture: unknown image type"},
       // An empty image data chunk first: the system's decoder copied it to a null buffer.
-      {"a png whose image data begins empty", png.substr(0, png.find("IDAT") - 4) +
-                                                  std::string("\0\0\0\0IDAT\0\0\0\0", 12) +
-                                                  png.substr(png.find("IDAT") - 4)},
+      {"a png whose image data begins empty",
+       png.substr(0, idat) + std::string("\0\0\0\0IDAT\0\0\0\0", 12) + png.substr(idat),
+       "not a picture: a PNG whose image data begins with an empty chunk"},
+      // An image data chunk that claims 2 GiB: the decoder allocated it all before it looked.
+      {"a png whose image data claims more than the file holds",
+       png.substr(0, idat) + std::string("\x80\0\0\0", 4) + png.substr(idat + 4),
+       "not a picture: a PNG image data chunk of 2147483648 bytes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -250,7 +256,7 @@ TEST_F(Web, ABodyThatIsNoPictureIsAFailedDownload) {
     EXPECT_EQ(r.result(), WebResult::DataProcessingError);
     EXPECT_TRUE(r.failed());
     EXPECT_EQ(r.texture(), nullptr);
-    EXPECT_TRUE(StartsWith(r.error(), "not a picture")) << r.error();
+    EXPECT_TRUE(StartsWith(r.error(), c.error)) << r.error();
   }
 }
 
