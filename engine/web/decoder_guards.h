@@ -1,8 +1,6 @@
 #pragma once
-// Walks a downloaded file the way the system's stb_image (2.27) will, before any of it reaches
+// Walks a downloaded PNG the way the system's stb_image (2.27) will, before any of it reaches
 // the decoder, and refuses the shapes that decoder mishandles (found by fuzzing it):
-// - a JPEG Huffman table that claims more than 256 codes makes it write past its tables (a
-//   table in the header, or one between scans; stbi_info reads the header too);
 // - a PNG whose image data begins with an empty chunk makes it copy zero bytes to a null
 //   buffer, which is undefined behaviour;
 // - a PNG image data chunk that claims more bytes than the file holds makes it allocate what
@@ -14,8 +12,6 @@
 
 namespace engine::web {
 
-// False, with `error` saying why, when a Huffman table of a JPEG holds more than 256 codes.
-bool JpegHuffmanTablesFit(std::string_view bytes, std::string& error);
 // False, with `error` saying why, when a PNG's first image data chunk is empty, or one runs past
 // the end of the file.
 bool PngImageDataFits(std::string_view bytes, std::string& error);

@@ -4,11 +4,12 @@
 
 #include <climits>
 
-// The decoder is compiled here, for PNG and JPEG only: the fewer formats a downloaded file can
-// claim to be, the less decoder code it can reach.
+// The decoder is compiled here, for PNG only: the fewer formats a downloaded file can claim to
+// be, the less decoder code it can reach. Its JPEG decoder (2.27) was left out after fuzzing it:
+// damaged Huffman tables make it write past them, and damaged entropy-coded data sends it into
+// undefined shifts, neither of which a check ahead of it can rule out in full.
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #define STBI_NO_LINEAR
 #define STBI_NO_HDR
@@ -27,7 +28,11 @@ std::shared_ptr<const platform::Texture> DecodePicture(std::string_view bytes, c
             std::to_string(limits.maxPictureBytes);
     return nullptr;
   }
-  if (!JpegHuffmanTablesFit(bytes, error) || !PngImageDataFits(bytes, error)) return nullptr;
+  if (bytes.size() >= 3 && bytes.substr(0, 3) == std::string_view("\xFF\xD8\xFF", 3)) {
+    error = "not a picture: a JPEG (the game takes PNG pictures only)";
+    return nullptr;
+  }
+  if (!PngImageDataFits(bytes, error)) return nullptr;
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int length = static_cast<int>(bytes.size());
   int w = 0, h = 0, channels = 0;

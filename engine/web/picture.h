@@ -2,8 +2,9 @@
 // Turns a downloaded body into a texture. The picture's size is read from its header before
 // anything is decoded, so a small file that claims a huge picture costs nothing.
 //
-// Supports: PNG and JPEG (what the promoted apps' pictures are), decoded to RGBA, top row first.
-// Does not: GIF, BMP, animated or HDR pictures; anything else fails with an error text.
+// Supports: PNG (8 or 16 bits, grey, palette, RGB, with or without alpha), decoded to RGBA,
+// top row first. Does not: JPEG (see picture.cpp), GIF, BMP, animated or HDR pictures; those
+// fail with an error text.
 #include <memory>
 #include <string>
 #include <string_view>

@@ -207,25 +207,21 @@ TEST_F(Web, BodiesOverTheirLimitFailWhetherTheyAnnounceTheirLengthOrNot) {
 }
 
 TEST_F(Web, PicturesDecodeToRgbaTopRowFirst) {
-  for (bool png : {true, false}) {
-    SCOPED_TRACE(png ? "png" : "jpeg");
-    server.Serve("/pic", png ? testing_support::MakePng(64, 32) : testing_support::MakeJpeg(64, 32),
-                 png ? "image/png" : "image/jpeg");
-    WebRequest r = Fetch(server.Url("/pic"), true);
-    ASSERT_EQ(r.result(), WebResult::Success) << r.error();
-    ASSERT_NE(r.texture(), nullptr);
-    const platform::Texture& t = *r.texture();
-    EXPECT_EQ(t.width, 64);
-    EXPECT_EQ(t.height, 32);
-    ASSERT_EQ(t.rgba.size(), 64u * 32u * 4u);
-    // The gradient runs red to the right, green downwards; alpha is opaque.
-    EXPECT_NEAR(t.rgba[0], 0, 8);
-    EXPECT_NEAR(t.rgba[1], 0, 8);
-    const size_t lastRowLastPixel = (31u * 64u + 63u) * 4u;
-    EXPECT_NEAR(t.rgba[lastRowLastPixel], 255, 8);
-    EXPECT_NEAR(t.rgba[lastRowLastPixel + 1], 255, 8);
-    EXPECT_EQ(t.rgba[3], 255);
-  }
+  server.Serve("/pic", testing_support::MakePng(64, 32), "image/png");
+  WebRequest r = Fetch(server.Url("/pic"), true);
+  ASSERT_EQ(r.result(), WebResult::Success) << r.error();
+  ASSERT_NE(r.texture(), nullptr);
+  const platform::Texture& t = *r.texture();
+  EXPECT_EQ(t.width, 64);
+  EXPECT_EQ(t.height, 32);
+  ASSERT_EQ(t.rgba.size(), 64u * 32u * 4u);
+  // The gradient runs red to the right, green downwards; alpha is opaque.
+  EXPECT_EQ(t.rgba[0], 0);
+  EXPECT_EQ(t.rgba[1], 0);
+  const size_t lastRowLastPixel = (31u * 64u + 63u) * 4u;
+  EXPECT_EQ(t.rgba[lastRowLastPixel], 255);
+  EXPECT_EQ(t.rgba[lastRowLastPixel + 1], 255);
+  EXPECT_EQ(t.rgba[3], 255);
 }
 
 TEST_F(Web, ABodyThatIsNoPictureIsAFailedDownload) {
@@ -260,43 +256,13 @@ TEST_F(Web, ABodyThatIsNoPictureIsAFailedDownload) {
   }
 }
 
-// A JPEG Huffman table that claims more than 256 codes made the system's decoder write past its
-// tables; such a file is refused before the decoder sees it, wherever the table stands.
-TEST_F(Web, AJpegWhoseHuffmanTableClaimsMoreThan256CodesIsRefused) {
-  const std::string good = testing_support::MakeJpeg(16, 16);
-  const size_t dht = good.find("\xFF\xC4");
-  ASSERT_NE(dht, std::string::npos);
-  std::string inHeader = good;
-  for (size_t k = 0; k < 16; ++k) inHeader[dht + 5 + k] = '\x20';  // 16 x 32 = 512 codes
-  // The decoder reads tables after the scan too, until the end marker.
-  std::string tail = "\xFF\xC4";
-  tail += '\x00';
-  tail += '\x13';
-  tail += '\x10';                                                  // an AC table, number 0
-  for (int k = 0; k < 16; ++k) tail += k == 15 ? '\xFF' : '\x01';  // 270 codes
-  std::string afterScan = good.substr(0, good.size() - 2) + tail + "\xFF\xD9";
-  std::string paddedStart = "\xFF\xFF" + inHeader;  // the decoder takes a run of 0xFF first
-  struct Case {
-    const char* name;
-    std::string body;
-    const char* error;
-  } cases[] = {
-      {"in the header", inHeader,
-       "not a picture: a JPEG Huffman table with 512 codes (at most 256)"},
-      {"after the scan", afterScan,
-       "not a picture: a JPEG Huffman table with 270 codes (at most 256)"},
-      {"after fill bytes", paddedStart,
-       "not a picture: a JPEG Huffman table with 512 codes (at most 256)"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    server.Serve("/bad.jpg", c.body, "image/jpeg");
-    WebRequest r = Fetch(server.Url("/bad.jpg"), true);
-    EXPECT_EQ(r.result(), WebResult::DataProcessingError);
-    EXPECT_EQ(r.error(), c.error);
-  }
-  server.Serve("/good.jpg", good, "image/jpeg");
-  EXPECT_EQ(Fetch(server.Url("/good.jpg"), true).result(), WebResult::Success);
+// The system decoder's JPEG reader mishandles damaged files (found by fuzzing), so no JPEG is
+// taken, however well formed.
+TEST_F(Web, AJpegIsAFailedDownloadHoweverWellFormed) {
+  server.Serve("/good.jpg", testing_support::MakeJpeg(16, 16), "image/jpeg");
+  WebRequest r = Fetch(server.Url("/good.jpg"), true);
+  EXPECT_EQ(r.result(), WebResult::DataProcessingError);
+  EXPECT_EQ(r.error(), "not a picture: a JPEG (the game takes PNG pictures only)");
 }
 
 TEST_F(Web, APictureOfMoreThan4096PixelsASideFailsBeforeItIsDecoded) {
