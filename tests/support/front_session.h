@@ -11,6 +11,7 @@
 #include "frontend/music_manager.h"
 #include "game/interaction/inventory_manager.h"
 #include "platform/scene.h"
+#include "remote/show.h"
 
 namespace front_test {
 
@@ -25,6 +26,12 @@ inline void FreshProcess() {
   InventoryManager::blue_door_opened = InventoryManager::orange_door_opened = false;
   InventoryManager::yellow_door_opened = false;
   InventoryManager::gameover_dozara = InventoryManager::gameover_vudi = false;
+  using remote::Show;
+  Show::In_Review = true;
+  for (std::string* s : {&Show::app1_name, &Show::app1_image_link, &Show::app1_id, &Show::app2_name,
+                         &Show::app2_image_link, &Show::app2_id, &Show::app3_name,
+                         &Show::app3_image_link, &Show::app3_id, &Show::Featured_comment})
+    s->clear();
 }
 
 class FrontSession {
