@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "build_settings.h"
+#include "engine/headless/headless_services.h"
 #include "platform/render.h"
 #include "tests/remote/remote_fixture.h"
 
@@ -108,6 +109,42 @@ TEST_F(FeaturedCard, ChangeColoursLoadsTheColourScreenThenAsksForAnAdvertAndUnfr
   EXPECT_EQ(runner->engine().time().timeScale, 1.0f);
   EXPECT_FALSE(runner->audio().paused());
   EXPECT_TRUE(runner->haptics().played.empty());
+}
+
+// The advert comes after the load was asked for, in the same frame: a button's handler runs
+// inside a frame, so the load is still pending when the advert is asked for.
+TEST(ChangeColours, AsksForTheLoadFirstThenTheAdvertInTheSameFrame) {
+  struct Adverts : engine::headless::HeadlessAdverts {
+    platform::Engine* engine = nullptr;
+    std::vector<std::optional<int>> pendingAtAdvert;
+    void ShowInterstitial() override {
+      pendingAtAdvert.push_back(engine->scenes().pendingLoad());
+      HeadlessAdverts::ShowInterstitial();
+    }
+  };
+  struct Presser : platform::Behaviour<Presser> {
+    remote::PlayNextGame* panel = nullptr;
+    void Update() override {
+      if (panel) std::exchange(panel, nullptr)->DodovazarUrovuzira();
+    }
+  };
+  engine::headless::MemoryPrefStore prefs;
+  Adverts adverts;
+  engine::headless::HeadlessHaptics haptics;
+  engine::headless::HeadlessSystem system;
+  engine::headless::HeadlessAudio audio;
+  platform::Engine engine({&prefs, &adverts, &haptics, &system, &audio});
+  adverts.engine = &engine;
+  engine.scenes().Register(3, "colours", [](platform::Scene& s) { s.CreateGameObject("c"); });
+  engine.scenes().Register(4, "level", [](platform::Scene& s) {
+    platform::GameObject* g = s.CreateGameObject("card");
+    s.CreateGameObject("presser")->AddComponent<Presser>()->panel =
+        g->AddComponent<remote::PlayNextGame>();
+  });
+  engine.scenes().LoadScene(4);
+  engine.Frame(1.0f / 60);
+  EXPECT_EQ(adverts.pendingAtAdvert, (std::vector<std::optional<int>>{3}));
+  EXPECT_EQ(engine.scenes().activeScene()->buildIndex(), 3);  // at the end of that frame
 }
 
 // The real level: the card sits on the pause panel, and leaving through it lifts the pause.
