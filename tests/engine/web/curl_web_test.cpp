@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <string>
 #include <thread>
 
@@ -153,6 +158,52 @@ TEST_F(Web, ARedirectToAnythingButHttpIsRefused) {
   WebRequest r = Fetch(server.Url("/sneaky"));
   EXPECT_TRUE(r.isNetworkError());
   EXPECT_EQ(r.text(), "");
+}
+
+// A listening socket whose queue of waiting connections is full: the kernel drops every further
+// connection attempt, so a client never connects (as with a server that has vanished).
+class FullListenQueue {
+ public:
+  FullListenQueue() {
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        ::listen(listener_, 0) != 0 ||
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &n) != 0)
+      std::abort();
+    port_ = ntohs(a.sin_port);
+    // Never accepted: these fill the queue.
+    for (int i = 0; i < 3; ++i) {
+      int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+      ::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
+      fillers_.push_back(c);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ~FullListenQueue() {
+    for (int c : fillers_) ::close(c);
+    ::close(listener_);
+  }
+  int port() const { return port_; }
+
+ private:
+  int listener_ = -1;
+  int port_ = 0;
+  std::vector<int> fillers_;
+};
+
+TEST(WebLimits, AServerThatNeverAnswersTheConnectionRunsIntoTheConnectLimit) {
+  FullListenQueue queue;
+  Limits limits;
+  limits.connectTimeoutMs = 200;
+  CurlWebRequests web(limits);
+  WebRequest r = web.Get("http://127.0.0.1:" + std::to_string(queue.port()) + "/x");
+  ASSERT_TRUE(PollUntilDone(web, r, 4));
+  EXPECT_TRUE(r.isNetworkError());
+  EXPECT_EQ(r.error(), "timed out connecting after 200 ms");
 }
 
 TEST(WebLimits, AServerThatStallsRunsIntoTheTotalTimeLimit) {
