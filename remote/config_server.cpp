@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <string>
 
 #include "build_settings.h"
 
@@ -9,13 +10,8 @@ namespace remote {
 
 namespace {
 
-std::optional<std::string>& LaunchOption() {
-  static std::optional<std::string> value;
-  return value;
-}
-
 bool HostNameChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.';
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == '_';
 }
 
 bool Ipv6Char(char c) {
@@ -45,6 +41,12 @@ std::optional<ConfigServer> ParseConfigServer(std::string_view text, std::string
     return std::nullopt;
   }
   std::string_view rest = text.substr(sep + 3);
+  if (rest.find_first_of("/?#@") != std::string_view::npos) {
+    error = "config server " + quoted +
+            ": only a host and a port may follow the scheme (no "
+            "path, no user)";
+    return std::nullopt;
+  }
   std::string_view host, port;
   bool hasPort = false;
   if (!rest.empty() && rest.front() == '[') {
@@ -74,7 +76,7 @@ std::optional<ConfigServer> ParseConfigServer(std::string_view text, std::string
     for (char c : host)
       if (!HostNameChar(c)) {
         error = "config server " + quoted +
-                ": the host may hold letters, digits, '-' and '.' only (no path, no user)";
+                ": the host may hold letters, digits, '-', '_' and '.' only";
         return std::nullopt;
       }
   }
@@ -96,18 +98,11 @@ std::optional<ConfigServer> ParseConfigServer(std::string_view text, std::string
   return server;
 }
 
-void SetConfigServerOption(std::optional<std::string> value) {
-  LaunchOption() = std::move(value);
-}
-
-std::optional<std::string> ConfigEndpoint(std::string& error) {
-  std::optional<std::string> given = LaunchOption();
-  if (!given)
-    if (const char* env = std::getenv(kConfigServerVariable); env && *env) given = env;
-  if (!given)
+std::optional<std::string> ConfigEndpoint(std::string_view launched, std::string& error) {
+  if (launched.empty())
     return std::string(build_settings::kConfigScheme) + "://" + build_settings::kConfigHost +
            kConfigPath;
-  std::optional<ConfigServer> server = ParseConfigServer(*given, error);
+  std::optional<ConfigServer> server = ParseConfigServer(launched, error);
   if (!server) return std::nullopt;
   return server->Url();
 }

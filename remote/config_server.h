@@ -1,7 +1,8 @@
 #pragma once
 // Where the menu fetches its configuration: the build's scheme and host (build settings), or a
 // server given at launch (--config-server SCHEME://HOST[:PORT], or the environment variable
-// CARNIVAL_CONFIG_SERVER) that replaces scheme, host and port. The path is always the same.
+// CARNIVAL_CONFIG_SERVER; the engine's launch settings carry it) that replaces scheme, host and
+// port. The path is always the same.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,7 +10,6 @@
 namespace remote {
 
 inline constexpr const char* kConfigPath = "/Android/TumboVivuriz8/config.php";
-inline constexpr const char* kConfigServerVariable = "CARNIVAL_CONFIG_SERVER";
 
 struct ConfigServer {
   std::string scheme;       // "http" or "https"
@@ -22,10 +22,8 @@ struct ConfigServer {
 // after it. A bad value gives no server and says why in `error`.
 std::optional<ConfigServer> ParseConfigServer(std::string_view text, std::string& error);
 
-// The launch option, once the game's command line has read it; it wins over the environment.
-void SetConfigServerOption(std::optional<std::string> value);
-
-// The endpoint's address, or none with `error` saying why (a bad launch value).
-std::optional<std::string> ConfigEndpoint(std::string& error);
+// The endpoint's address on the server given at launch (empty: the build's own), or none with
+// `error` saying why the given one is bad.
+std::optional<std::string> ConfigEndpoint(std::string_view launched, std::string& error);
 
 }  // namespace remote

@@ -28,7 +28,7 @@ void Show::Awake() {
 platform::Sequence Show::Check() {
   platform::Log& log = engine().log();
   std::string problem;
-  const std::optional<std::string> url = ConfigEndpoint(problem);
+  const std::optional<std::string> url = ConfigEndpoint(engine().launch().configServer, problem);
   if (!url) {
     // A bad server given at launch fails like an unreachable one.
     log.Write("Error .. " + problem);

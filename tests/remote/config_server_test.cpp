@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include "build_settings.h"
 #include "remote/config_lines.h"
 #include "remote/store_links.h"
@@ -54,25 +53,19 @@ TEST(ConfigServer, AcceptsOnlySchemeHostAndAnOptionalPort) {
 }
 
 TEST(ConfigServer, WithoutALaunchValueTheBuildsOwnServerIsAsked) {
-  remote::SetConfigServerOption(std::nullopt);
-  ::unsetenv(remote::kConfigServerVariable);
   std::string error;
-  auto url = remote::ConfigEndpoint(error);
+  auto url = remote::ConfigEndpoint("", error);
   ASSERT_TRUE(url);
   EXPECT_EQ(*url, std::string(build_settings::kConfigScheme) + "://" + build_settings::kConfigHost +
                       "/Android/TumboVivuriz8/config.php");
 }
 
-TEST(ConfigServer, TheLaunchOptionWinsOverTheEnvironment) {
-  ::setenv(remote::kConfigServerVariable, "http://127.0.0.1:1111", 1);
-  remote::SetConfigServerOption("http://127.0.0.1:2222");
+TEST(ConfigServer, ALaunchValueReplacesSchemeHostAndPort) {
   std::string error;
-  EXPECT_EQ(remote::ConfigEndpoint(error),
-            "http://127.0.0.1:2222/Android/TumboVivuriz8/config.php");
-  remote::SetConfigServerOption(std::nullopt);
-  EXPECT_EQ(remote::ConfigEndpoint(error),
-            "http://127.0.0.1:1111/Android/TumboVivuriz8/config.php");
-  ::unsetenv(remote::kConfigServerVariable);
+  EXPECT_EQ(remote::ConfigEndpoint("https://Config.example_1.org:8443", error),
+            "https://Config.example_1.org:8443/Android/TumboVivuriz8/config.php");
+  EXPECT_EQ(remote::ConfigEndpoint("gopher://x", error), std::nullopt);
+  EXPECT_EQ(error, "config server \"gopher://x\": the scheme must be http or https");
 }
 
 TEST(ConfigLines, CutsAtEveryLineEndDropsEmptyPiecesAndCommentsAndTrimsNothing) {

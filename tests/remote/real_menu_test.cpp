@@ -21,15 +21,17 @@ struct RealMenu : ::testing::Test {
   std::unique_ptr<app::Runner> runner;
   void SetUp() override {
     Statics::Reset();
-    remote::SetConfigServerOption(server.Origin());
-    app::Runner::Options options;
-    options.network = true;
-    runner = std::make_unique<app::Runner>(options);
+    Launch(server.Origin());
   }
   void TearDown() override {
     runner.reset();
-    remote::SetConfigServerOption(std::nullopt);
     Statics::Reset();
+  }
+  void Launch(const std::string& configServer) {
+    app::Runner::Options options;
+    options.network = true;
+    options.launch.configServer = configServer;
+    runner = std::make_unique<app::Runner>(options);
   }
   platform::Image* Picture(const char* name) {
     return runner->Get(name).GetComponent<platform::Image>();
@@ -73,8 +75,7 @@ TEST_F(RealMenu, AFullDocumentOpensTheMenuAndFillsItsPromotion) {
 }
 
 TEST_F(RealMenu, InReviewTheMenuKeepsItsLookAndAnUnreachableServerClearsTheFlagOnly) {
-  remote::SetConfigServerOption("http://127.0.0.1:" +
-                                std::to_string(testing_support::ClosedLocalPort()));
+  Launch("http://127.0.0.1:" + std::to_string(testing_support::ClosedLocalPort()));
   runner->Boot(0);
   ASSERT_TRUE(testing_support::FramesUntil(*runner, [&] { return !remote::Show::In_Review; }));
   EXPECT_FALSE(runner->Get("MoreGame").activeSelf());

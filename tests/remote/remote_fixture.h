@@ -148,22 +148,24 @@ struct RemoteFixture : ::testing::Test {
   testing_support::TestHttpServer server;
   std::unique_ptr<app::Runner> runner;
   Menu menu;
+  // The configuration server the next runner is launched with.
+  std::string configServer;
 
   app::Runner::Options RunnerOptions() {
     auto o = app::Runner::FixtureOptions();
     o.network = true;
+    o.launch.configServer = configServer;
     o.physics = o.navigation = false;
     return o;
   }
 
   void SetUp() override {
     Statics::Reset();
-    remote::SetConfigServerOption(server.Origin());
+    configServer = server.Origin();
     MakeRunner(RunnerOptions());
   }
   void TearDown() override {
     runner.reset();
-    remote::SetConfigServerOption(std::nullopt);
     Statics::Reset();
   }
 

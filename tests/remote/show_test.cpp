@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "build_settings.h"
 #include "remote/config_server.h"
 #include "tests/remote/remote_fixture.h"
@@ -268,7 +266,8 @@ TEST_F(FetchError, ErrorStatusesAreLoggedWithTheirStatusLine) {
 
 TEST_F(FetchError, AnUnreachableServerIsAnErrorThatStillClearsTheReviewFlag) {
   const int closed = testing_support::ClosedLocalPort();
-  remote::SetConfigServerOption("http://127.0.0.1:" + std::to_string(closed));
+  configServer = "http://127.0.0.1:" + std::to_string(closed);
+  MakeRunner(RunnerOptions());
   BootMenuAndFetch();
   ASSERT_EQ(ShowLog().size(), 1u);
   EXPECT_EQ(ShowLog()[0].rfind(
@@ -298,27 +297,16 @@ TEST_F(FetchError, ADocumentOverOneMebibyteIsAnError) {
 }
 
 TEST_F(FetchError, ABadConfigServerGivenAtLaunchIsAnError) {
-  remote::SetConfigServerOption("ftp://127.0.0.1");
+  configServer = "ftp://127.0.0.1";
+  MakeRunner(RunnerOptions());
   ExpectFailedWith("config server \"ftp://127.0.0.1\": the scheme must be http or https");
 }
 
-TEST_F(FetchError, TheEnvironmentVariableIsReadWhenNoOptionWasGiven) {
-  remote::SetConfigServerOption(std::nullopt);
-  ::setenv(remote::kConfigServerVariable, "http://127.0.0.1:99999", 1);
-  ExpectFailedWith(
-      "config server \"http://127.0.0.1:99999\": the port must be a number from 1 "
-      "to 65535");
-  ::unsetenv(remote::kConfigServerVariable);
-}
-
-TEST_F(RemoteFixture, TheEnvironmentVariableNamesTheServer) {
-  remote::SetConfigServerOption(std::nullopt);
-  ::setenv(remote::kConfigServerVariable, server.Origin().c_str(), 1);
-  ServeConfig("0");
-  BootMenuAndFetch();
-  ::unsetenv(remote::kConfigServerVariable);
-  EXPECT_EQ(ShowLog(), (std::vector<std::string>{"Found ... ==>0<==", "in review"}));
-  EXPECT_EQ(server.Hits("/Android/TumboVivuriz8/config.php"), 1);
+TEST_F(FetchError, AServerGivenWithAPathIsAnError) {
+  configServer = server.Origin() + "/other/place";
+  MakeRunner(RunnerOptions());
+  ExpectFailedWith("config server \"" + configServer +
+                   "\": only a host and a port may follow the scheme (no path, no user)");
 }
 
 // ---- the fields live for the process ----
