@@ -11,7 +11,7 @@
 #include "frontend/music_manager.h"
 #include "game/interaction/inventory_manager.h"
 #include "platform/scene.h"
-#include "remote/show.h"
+#include "tests/support/process_flags.h"
 
 namespace front_test {
 
@@ -19,19 +19,7 @@ using platform::GameObject;
 
 // Every process-wide value the front end and the level keep, as at a fresh launch.
 inline void FreshProcess() {
-  using game::InventoryManager;
-  frontend::MusicManager::_instance = {};
-  for (const auto& item : game::kItems) InventoryManager::Carried(item.kind) = false;
-  InventoryManager::green_door_opened = InventoryManager::red_door_opened = false;
-  InventoryManager::blue_door_opened = InventoryManager::orange_door_opened = false;
-  InventoryManager::yellow_door_opened = false;
-  InventoryManager::gameover_dozara = InventoryManager::gameover_vudi = false;
-  using remote::Show;
-  Show::In_Review = true;
-  for (std::string* s : {&Show::app1_name, &Show::app1_image_link, &Show::app1_id, &Show::app2_name,
-                         &Show::app2_image_link, &Show::app2_id, &Show::app3_name,
-                         &Show::app3_image_link, &Show::app3_id, &Show::Featured_comment})
-    s->clear();
+  testing_support::ResetProcessFlags();
 }
 
 class FrontSession {
