@@ -25,6 +25,8 @@ struct ScreenInsets {
 };
 
 struct Screen {
+  Screen() = default;
+  Screen(int width_, int height_) : width(width_), height(height_) {}
   int width = 1280;
   int height = 720;
   // Full-screen canvases lay their anchors inside these insets, so a control never sits under
