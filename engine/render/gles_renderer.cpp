@@ -148,19 +148,22 @@ const platform::Camera* CameraOf(const platform::SceneManager& scenes) {
 struct GlesRenderer::Impl {
   std::unique_ptr<FontAtlas> font;
   GLuint fontTexture = 0;
-  GLuint meshProgram = 0, skyProgram = 0, quadProgram = 0;
+  // The lit program: untextured variants first, then textured, each in light-count order.
+  struct MeshProgram {
+    GLuint id = 0;
+    int pointLights = 0;
+    GLint model, normalMatrix, viewProjection, color, emission, texture, ambient, moonDirection,
+        moonColor, pointPosition, pointColor, cameraPosition, fogColor, fogDensity;
+  };
+  static constexpr int kLightVariants = int(std::size(shaders::kPointLightVariants));
+  MeshProgram meshPrograms[2 * kLightVariants];
+  const MeshProgram* mesh = nullptr;  // the one in use while a list draws
+  GLuint skyProgram = 0;
+  QuadBatch::Programs quads;
   GLuint skyVao = 0;
-  struct {
-    GLint model, normalMatrix, viewProjection, color, emission, textured, texture, ambient,
-        moonDirection, moonColor, pointCount, pointPosition, pointColor, cameraPosition, fogColor,
-        fogDensity;
-  } mu{};
   struct {
     GLint inverseViewProjection, cameraPosition, top, horizon;
   } su{};
-  struct {
-    GLint transform, texture, distanceField, fogColor, fog;
-  } qu{};
   std::unique_ptr<MeshCache> meshes;
   std::unique_ptr<TextureCache> textures;
   std::unique_ptr<QuadBatch> worldText, ui;
@@ -169,18 +172,21 @@ struct GlesRenderer::Impl {
   int frame = 0;
 
   struct Draw {
+    const MeshProgram* program;
     const GpuMesh* mesh;
     const platform::Material* material;
     GLuint texture;
     glm::mat4 model;
     bool mirrored;
-    glm::vec3 center;
-    float radius;
     float distance;
+    int lightsFirst, lightCount;  // in chosenLights
   };
   std::vector<Draw> opaque, blended;
   std::vector<PointLight> pointLights;
   std::vector<std::pair<float, int>> nearest;
+  std::vector<int> chosenLights;
+  // The point lights that reach a box, nearest first, at most eight, into chosenLights.
+  int ChooseLights(glm::vec3 center, float radius);
 
   ~Impl() {
     meshes.reset();
@@ -189,7 +195,9 @@ struct GlesRenderer::Impl {
     ui.reset();
     if (fontTexture) glDeleteTextures(1, &fontTexture);
     if (skyVao) glDeleteVertexArrays(1, &skyVao);
-    for (GLuint p : {meshProgram, skyProgram, quadProgram})
+    for (const MeshProgram& p : meshPrograms)
+      if (p.id) glDeleteProgram(p.id);
+    for (GLuint p : {skyProgram, quads[0].id, quads[1].id, quads[2].id})
       if (p) glDeleteProgram(p);
   }
 
@@ -213,27 +221,55 @@ std::unique_ptr<GlesRenderer> GlesRenderer::Create(const std::string& dataDir, s
   m.font = FontAtlas::Load(dataDir + "/fonts/DejaVuSans.ttf", error);
   if (!m.font) return nullptr;
 
-  m.meshProgram = CompileProgram("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error);
-  if (!m.meshProgram) return nullptr;
+  for (int variant = 0; variant < 2 * Impl::kLightVariants; ++variant) {
+    const bool textured = variant >= Impl::kLightVariants;
+    const int lights = shaders::kPointLightVariants[variant % Impl::kLightVariants];
+    const std::string header = std::string("#version 300 es\n") +
+                               (textured ? "#define TEXTURED 1\n" : "") + "#define POINT_LIGHTS " +
+                               std::to_string(lights) + "\n";
+    Impl::MeshProgram& p = m.meshPrograms[variant];
+    p.pointLights = lights;
+    p.id = CompileProgram(
+        (textured ? "textured mesh, " : "mesh, ") + std::to_string(lights) + " lights",
+        (header + shaders::kMeshVertex).c_str(), (header + shaders::kMeshFragment).c_str(), error);
+    if (!p.id) return nullptr;
+    auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.model = at("uModel");
+    p.normalMatrix = at("uNormalMatrix");
+    p.viewProjection = at("uViewProjection");
+    p.color = at("uColor");
+    p.emission = at("uEmission");
+    p.texture = at("uTexture");
+    p.ambient = at("uAmbient");
+    p.moonDirection = at("uMoonDirection");
+    p.moonColor = at("uMoonColor");
+    p.pointPosition = at("uPointPosition");
+    p.pointColor = at("uPointColor");
+    p.cameraPosition = at("uCameraPosition");
+    p.fogColor = at("uFogColor");
+    p.fogDensity = at("uFogDensity");
+  }
   m.skyProgram = CompileProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment, error);
   if (!m.skyProgram) return nullptr;
-  m.quadProgram = CompileProgram("quad", shaders::kQuadVertex, shaders::kQuadFragment, error);
-  if (!m.quadProgram) return nullptr;
+  const struct {
+    const char* name;
+    const char* fragment;
+  } quadKinds[3] = {{"quad", shaders::kQuadFragmentPlain},
+                    {"glyphs", shaders::kQuadFragmentGlyphs},
+                    {"sprite", shaders::kQuadFragmentSprite}};
+  for (int i = 0; i < 3; ++i) {
+    QuadBatch::Program& p = m.quads[i];
+    p.id = CompileProgram(quadKinds[i].name, shaders::kQuadVertex, quadKinds[i].fragment, error);
+    if (!p.id) return nullptr;
+    p.transform = glGetUniformLocation(p.id, "uTransform");
+    p.texture = glGetUniformLocation(p.id, "uTexture");
+    p.fogColor = glGetUniformLocation(p.id, "uFogColor");
+    p.fog = glGetUniformLocation(p.id, "uFog");
+  }
 
   auto at = [](GLuint program, const char* name) { return glGetUniformLocation(program, name); };
-  m.mu = {at(m.meshProgram, "uModel"),          at(m.meshProgram, "uNormalMatrix"),
-          at(m.meshProgram, "uViewProjection"), at(m.meshProgram, "uColor"),
-          at(m.meshProgram, "uEmission"),       at(m.meshProgram, "uTextured"),
-          at(m.meshProgram, "uTexture"),        at(m.meshProgram, "uAmbient"),
-          at(m.meshProgram, "uMoonDirection"),  at(m.meshProgram, "uMoonColor"),
-          at(m.meshProgram, "uPointCount"),     at(m.meshProgram, "uPointPosition"),
-          at(m.meshProgram, "uPointColor"),     at(m.meshProgram, "uCameraPosition"),
-          at(m.meshProgram, "uFogColor"),       at(m.meshProgram, "uFogDensity")};
   m.su = {at(m.skyProgram, "uInverseViewProjection"), at(m.skyProgram, "uCameraPosition"),
           at(m.skyProgram, "uSkyTop"), at(m.skyProgram, "uSkyHorizon")};
-  m.qu = {at(m.quadProgram, "uTransform"), at(m.quadProgram, "uTexture"),
-          at(m.quadProgram, "uDistanceField"), at(m.quadProgram, "uFogColor"),
-          at(m.quadProgram, "uFog")};
 
   glGenTextures(1, &m.fontTexture);
   glBindTexture(GL_TEXTURE_2D, m.fontTexture);
@@ -326,6 +362,7 @@ void GlesRenderer::Impl::DrawWorld(const platform::SceneManager& scenes,
 
   opaque.clear();
   blended.clear();
+  chosenLights.clear();
   auto add = [&](const platform::GameObject& object,
                  const std::shared_ptr<const platform::Mesh>& mesh,
                  const std::shared_ptr<const platform::Material>& materialRef) {
@@ -348,14 +385,20 @@ void GlesRenderer::Impl::DrawWorld(const platform::SceneManager& scenes,
       texture = t.id;
       translucent = translucent || t.translucent;
     }
-    Draw d{&gpu,
+    const int first = int(chosenLights.size());
+    const int lights = ChooseLights(center, glm::length(extent));
+    int variant = 0;
+    while (shaders::kPointLightVariants[variant] < lights) ++variant;
+    if (texture) variant += kLightVariants;
+    Draw d{&meshPrograms[variant],
+           &gpu,
            material,
            texture,
            model,
            glm::determinant(glm::mat3(model)) < 0,
-           center,
-           glm::length(extent),
-           glm::length(center - cameraPosition)};
+           glm::length(center - cameraPosition),
+           first,
+           lights};
     (translucent ? blended : opaque).push_back(d);
   };
   for (platform::Scene* s : scenes.loadedScenes()) {
@@ -368,8 +411,10 @@ void GlesRenderer::Impl::DrawWorld(const platform::SceneManager& scenes,
       if (r.isActiveAndEnabled()) add(*r.gameObject(), r.mesh, r.material);
     });
   }
-  // Fewest state changes: texture, then material, then mesh. Blended ones back to front.
+  // Fewest state changes: program, texture, then material, then mesh. Blended ones back to
+  // front.
   std::sort(opaque.begin(), opaque.end(), [](const Draw& a, const Draw& b) {
+    if (a.program != b.program) return a.program < b.program;
     if (a.texture != b.texture) return a.texture < b.texture;
     if (a.material != b.material) return a.material < b.material;
     return a.mesh < b.mesh;
@@ -387,15 +432,17 @@ void GlesRenderer::Impl::DrawWorld(const platform::SceneManager& scenes,
   glDisable(GL_POLYGON_OFFSET_FILL);
   glActiveTexture(GL_TEXTURE0);
 
-  glUseProgram(meshProgram);
-  glUniformMatrix4fv(mu.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform3fv(mu.ambient, 1, glm::value_ptr(Rgb(look.ambient)));
-  glUniform3fv(mu.moonDirection, 1, glm::value_ptr(moonDirection));
-  glUniform3fv(mu.moonColor, 1, glm::value_ptr(moonColor));
-  glUniform3fv(mu.cameraPosition, 1, glm::value_ptr(cameraPosition));
-  glUniform3fv(mu.fogColor, 1, glm::value_ptr(Rgb(look.fogColor)));
-  glUniform1f(mu.fogDensity, look.fogDensity);
-  glUniform1i(mu.texture, 0);
+  for (const MeshProgram& p : meshPrograms) {
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(p.ambient, 1, glm::value_ptr(Rgb(look.ambient)));
+    glUniform3fv(p.moonDirection, 1, glm::value_ptr(moonDirection));
+    glUniform3fv(p.moonColor, 1, glm::value_ptr(moonColor));
+    glUniform3fv(p.cameraPosition, 1, glm::value_ptr(cameraPosition));
+    glUniform3fv(p.fogColor, 1, glm::value_ptr(Rgb(look.fogColor)));
+    glUniform1f(p.fogDensity, look.fogDensity);
+    glUniform1i(p.texture, 0);
+  }
   DrawList(opaque);
 
   // The sky where nothing was drawn: last of the opaque work, so covered pixels cost nothing.
@@ -415,7 +462,6 @@ void GlesRenderer::Impl::DrawWorld(const platform::SceneManager& scenes,
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_CULL_FACE);
-    glUseProgram(meshProgram);
     DrawList(blended);
   }
   DrawWorldText(scenes, viewProjection, frustum, cameraPosition, look);
@@ -423,28 +469,45 @@ void GlesRenderer::Impl::DrawWorld(const platform::SceneManager& scenes,
   glDepthMask(GL_TRUE);
 }
 
+int GlesRenderer::Impl::ChooseLights(glm::vec3 center, float radius) {
+  nearest.clear();
+  for (size_t i = 0; i < pointLights.size(); ++i) {
+    const float distance = glm::length(pointLights[i].position - center);
+    if (distance - radius < pointLights[i].range) nearest.push_back({distance, int(i)});
+  }
+  const size_t count = std::min<size_t>(nearest.size(), shaders::kMaxPointLights);
+  std::partial_sort(nearest.begin(), nearest.begin() + long(count), nearest.end());
+  for (size_t i = 0; i < count; ++i) chosenLights.push_back(nearest[i].second);
+  return int(count);
+}
+
 void GlesRenderer::Impl::DrawList(const std::vector<Draw>& list) {
   const GpuMesh* lastMesh = nullptr;
   const platform::Material* lastMaterial = nullptr;
   GLuint lastTexture = ~0u;
   bool mirrored = false;
+  mesh = nullptr;
   glFrontFace(GL_CCW);
   glm::vec4 positions[shaders::kMaxPointLights];
   glm::vec3 colors[shaders::kMaxPointLights];
   for (const Draw& d : list) {
+    if (d.program != mesh) {
+      glUseProgram(d.program->id);
+      mesh = d.program;
+      lastMaterial = nullptr;  // uniforms belong to the program
+    }
     if (d.mesh != lastMesh) {
       glBindVertexArray(d.mesh->vao);
       lastMesh = d.mesh;
     }
     if (d.material != lastMaterial) {
       const platform::Material& mat = *d.material;
-      glUniform4f(mu.color, mat.color.r, mat.color.g, mat.color.b, mat.color.a);
-      glUniform3f(mu.emission, mat.emission.r, mat.emission.g, mat.emission.b);
+      glUniform4f(mesh->color, mat.color.r, mat.color.g, mat.color.b, mat.color.a);
+      glUniform3f(mesh->emission, mat.emission.r, mat.emission.g, mat.emission.b);
       lastMaterial = d.material;
     }
-    if (d.texture != lastTexture) {
+    if (d.texture && d.texture != lastTexture) {
       glBindTexture(GL_TEXTURE_2D, d.texture);
-      glUniform1i(mu.textured, d.texture ? 1 : 0);
       lastTexture = d.texture;
     }
     if (d.mirrored != mirrored) {
@@ -452,26 +515,23 @@ void GlesRenderer::Impl::DrawList(const std::vector<Draw>& list) {
       glFrontFace(d.mirrored ? GL_CW : GL_CCW);
       mirrored = d.mirrored;
     }
-    glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(d.model));
+    glUniformMatrix4fv(mesh->model, 1, GL_FALSE, glm::value_ptr(d.model));
     const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(d.model));
-    glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-
-    nearest.clear();
-    for (size_t i = 0; i < pointLights.size(); ++i) {
-      const float distance = glm::length(pointLights[i].position - d.center);
-      if (distance - d.radius < pointLights[i].range) nearest.push_back({distance, int(i)});
-    }
-    const size_t count = std::min<size_t>(nearest.size(), shaders::kMaxPointLights);
-    std::partial_sort(nearest.begin(), nearest.begin() + long(count), nearest.end());
-    for (size_t i = 0; i < count; ++i) {
-      const PointLight& l = pointLights[size_t(nearest[i].second)];
-      positions[i] = glm::vec4(l.position, l.range);
-      colors[i] = l.color;
-    }
-    glUniform1i(mu.pointCount, int(count));
-    if (count) {
-      glUniform4fv(mu.pointPosition, GLsizei(count), glm::value_ptr(positions[0]));
-      glUniform3fv(mu.pointColor, GLsizei(count), glm::value_ptr(colors[0]));
+    glUniformMatrix3fv(mesh->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    if (mesh->pointLights > 0) {
+      // The variant may hold more lights than this object has: the rest shine with no colour.
+      for (int i = 0; i < mesh->pointLights; ++i) {
+        if (i < d.lightCount) {
+          const PointLight& l = pointLights[size_t(chosenLights[size_t(d.lightsFirst + i)])];
+          positions[i] = glm::vec4(l.position, l.range);
+          colors[i] = l.color;
+        } else {
+          positions[i] = glm::vec4(0, 0, 0, 1);
+          colors[i] = glm::vec3(0);
+        }
+      }
+      glUniform4fv(mesh->pointPosition, mesh->pointLights, glm::value_ptr(positions[0]));
+      glUniform3fv(mesh->pointColor, mesh->pointLights, glm::value_ptr(colors[0]));
     }
     glDrawElements(GL_TRIANGLES, d.mesh->indexCount, d.mesh->indexType, nullptr);
     ++stats.drawCalls;
@@ -503,6 +563,7 @@ void GlesRenderer::Impl::DrawWorldText(const platform::SceneManager& scenes,
       if (!frustum.Visible(center, extent)) return;
       QuadBatch::State state;
       state.texture = fontTexture;
+      state.mode = QuadBatch::State::Mode::DistanceField;
       state.transform = viewProjection * model;
       state.fogColor = Rgb(look.fogColor);
       state.fog = 1.0f - std::exp(-look.fogDensity * glm::length(center - cameraPosition));
@@ -524,10 +585,7 @@ void GlesRenderer::Impl::DrawWorldText(const platform::SceneManager& scenes,
   // Text is usually painted on a board: pull it in front of the surface it lies on.
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1.0f, -4.0f);
-  glUseProgram(quadProgram);
-  glUniform1i(qu.texture, 0);
-  stats.drawCalls +=
-      worldText->Draw(quadProgram, qu.transform, qu.distanceField, qu.fogColor, qu.fog);
+  stats.drawCalls += worldText->Draw(quads);
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -548,9 +606,11 @@ void GlesRenderer::Impl::DrawUi(const platform::SceneManager& scenes,
                    [](const platform::Canvas* a, const platform::Canvas* b) {
                      return a->sortingOrder < b->sortingOrder;
                    });
-  QuadBatch::State atlas;
-  atlas.texture = fontTexture;
-  atlas.transform = glm::ortho(0.0f, float(screen.width), 0.0f, float(screen.height), -1.0f, 1.0f);
+  QuadBatch::State plain;
+  plain.transform = glm::ortho(0.0f, float(screen.width), 0.0f, float(screen.height), -1.0f, 1.0f);
+  QuadBatch::State glyphs = plain;
+  glyphs.texture = fontTexture;
+  glyphs.mode = QuadBatch::State::Mode::DistanceField;
 
   // The same walk as the event system's hit test: parents before children, later on top.
   auto walk = [&](auto&& self, const platform::GameObject* g, const platform::Canvas& canvas,
@@ -577,26 +637,26 @@ void GlesRenderer::Impl::DrawUi(const platform::SceneManager& scenes,
           if (image->sprite && image->sprite->texture)
             sprite = textures->Get(image->sprite->texture).id;
           if (sprite) {
-            QuadBatch::State s = atlas;
+            QuadBatch::State s = plain;
             s.texture = sprite;
-            s.distanceField = false;
+            s.mode = QuadBatch::State::Mode::Sprite;
             ui->SetState(s);
             // Texture rows run top-down: the quad's bottom takes the picture's last row.
             ui->Add(lo, hi, {0, 1}, {1, 0}, color);
           } else {
-            ui->SetState(atlas);
+            ui->SetState(plain);
             WhiteQuad(lo, hi, color);
           }
         }
       }
       const auto* slider = g->GetComponent<platform::Slider>();
       if (slider && slider->enabled()) {
-        ui->SetState(atlas);
+        ui->SetState(plain);
         AddSlider(*slider, r);
       }
       const auto* text = g->GetComponent<platform::Text>();
       if (text && text->enabled() && !text->text.empty() && text->color.a > 0) {
-        ui->SetState(atlas);
+        ui->SetState(glyphs);
         AddText(*text, r, scale);
       }
     }
@@ -613,9 +673,7 @@ void GlesRenderer::Impl::DrawUi(const platform::SceneManager& scenes,
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glActiveTexture(GL_TEXTURE0);
-  glUseProgram(quadProgram);
-  glUniform1i(qu.texture, 0);
-  stats.uiDrawCalls = ui->Draw(quadProgram, qu.transform, qu.distanceField, qu.fogColor, qu.fog);
+  stats.uiDrawCalls = ui->Draw(quads);
   stats.drawCalls += stats.uiDrawCalls;
   glDepthMask(GL_TRUE);
 }

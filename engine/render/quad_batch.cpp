@@ -12,8 +12,8 @@ unsigned char Byte(float v) {
 }
 
 bool Same(const QuadBatch::State& a, const QuadBatch::State& b) {
-  return a.texture == b.texture && a.distanceField == b.distanceField &&
-         a.transform == b.transform && a.fogColor == b.fogColor && a.fog == b.fog;
+  return a.texture == b.texture && a.mode == b.mode && a.transform == b.transform &&
+         a.fogColor == b.fogColor && a.fog == b.fog;
 }
 
 }  // namespace
@@ -63,10 +63,8 @@ void QuadBatch::Add(glm::vec2 lo, glm::vec2 hi, glm::vec2 uvLo, glm::vec2 uvHi,
   runs_.back().count += 6;
 }
 
-int QuadBatch::Draw(GLuint program, GLint transformLocation, GLint distanceFieldLocation,
-                    GLint fogColorLocation, GLint fogLocation) {
+int QuadBatch::Draw(const Programs& programs) {
   if (vertices_.empty()) return 0;
-  glUseProgram(program);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   const size_t bytes = vertices_.size() * sizeof(Vertex);
@@ -77,12 +75,18 @@ int QuadBatch::Draw(GLuint program, GLint transformLocation, GLint distanceField
   glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices_.data());
   int calls = 0;
   glActiveTexture(GL_TEXTURE0);
+  const Program* current = nullptr;
   for (const Run& run : runs_) {
-    glBindTexture(GL_TEXTURE_2D, run.state.texture);
-    glUniformMatrix4fv(transformLocation, 1, GL_FALSE, glm::value_ptr(run.state.transform));
-    glUniform1i(distanceFieldLocation, run.state.distanceField ? 1 : 0);
-    glUniform3fv(fogColorLocation, 1, glm::value_ptr(run.state.fogColor));
-    glUniform1f(fogLocation, run.state.fog);
+    const Program& p = programs[static_cast<int>(run.state.mode)];
+    if (&p != current) {
+      glUseProgram(p.id);
+      glUniform1i(p.texture, 0);
+      current = &p;
+    }
+    if (run.state.mode != State::Mode::Plain) glBindTexture(GL_TEXTURE_2D, run.state.texture);
+    glUniformMatrix4fv(p.transform, 1, GL_FALSE, glm::value_ptr(run.state.transform));
+    glUniform3fv(p.fogColor, 1, glm::value_ptr(run.state.fogColor));
+    glUniform1f(p.fog, run.state.fog);
     glDrawArrays(GL_TRIANGLES, run.first, run.count);
     ++calls;
   }

@@ -13,8 +13,9 @@ namespace engine::render {
 class QuadBatch {
  public:
   struct State {
+    enum class Mode { Plain = 0, DistanceField = 1, Sprite = 2 };
     GLuint texture = 0;
-    bool distanceField = true;  // the font atlas; false: an RGBA sprite
+    Mode mode = Mode::Plain;  // plain colour needs no texture: the cheapest pixels of the UI
     glm::mat4 transform{1};
     glm::vec3 fogColor{0};
     float fog = 0;
@@ -29,9 +30,14 @@ class QuadBatch {
   // bottom-left and top-right corners.
   void Add(glm::vec2 lo, glm::vec2 hi, glm::vec2 uvLo, glm::vec2 uvHi, platform::Color color);
   bool empty() const { return vertices_.empty(); }
+  // A compiled quad program for each mode, and where its uniforms are.
+  struct Program {
+    GLuint id = 0;
+    GLint transform = -1, texture = -1, fogColor = -1, fog = -1;
+  };
+  using Programs = Program[3];
   // Uploads and draws everything added, then starts afresh; returns the draw calls made.
-  int Draw(GLuint program, GLint transformLocation, GLint distanceFieldLocation,
-           GLint fogColorLocation, GLint fogLocation);
+  int Draw(const Programs& programs);
 
  private:
   struct Vertex {

@@ -1,6 +1,8 @@
 // The level drawn as the player sees it: an opened door is gone from the picture.
 #include <cmath>
 #include <cstdlib>
+#include <set>
+#include <string>
 
 #include "game/interaction/door.h"
 #include "platform/physics.h"
@@ -85,6 +87,32 @@ TEST_F(LevelRenderTest, AnOpenedDoorIsGoneFromThePicture) {
   SaveShot(openImage, "door_open");
   Pixel open = At(openImage, middle);
   EXPECT_LT(Likeness(open, doorColor), 0.95) << "what lies behind the door: " << Describe(open);
+}
+
+// Both level scenes from the player's own camera: the rooms fill the view (many colours, not
+// one flat clear), and the HUD's buttons show where they are laid out.
+TEST_F(LevelRenderTest, EachLevelSceneShowsItsRoomsUnderItsHud) {
+  ASSERT_TRUE(Open());
+  for (int level : {4, 5}) {
+    SCOPED_TRACE(level);
+    runner.Boot(level);
+    runner.Frames(30);
+    const platform::Texture image = Frame();
+    SaveShot(image, "level_" + std::to_string(level));
+    std::set<int> colours;
+    for (int y = 0; y < image.height; y += 8)
+      for (int x = 0; x < image.width; x += 8) {
+        Pixel p = At(image, x, y);
+        colours.insert((p.r / 16) << 8 | (p.g / 16) << 4 | (p.b / 16));
+      }
+    EXPECT_GT(colours.size(), 12u) << "a drawn level, not a cleared screen";
+    EXPECT_GT(renderer->lastFrame().meshesDrawn, 10);
+    for (const char* name : {"Jump_Button", "Crouch_Button"}) {
+      const platform::Rect r = runner.engine().eventSystem().ScreenRectOf(runner.Get(name));
+      Pixel p = At(image, platform::Vec2{r.x + 4, r.y + 4});
+      EXPECT_GT(p.Sum(), 3 * 150) << name << " drawn pale over the world: " << Describe(p);
+    }
+  }
 }
 
 }  // namespace
