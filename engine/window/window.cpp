@@ -98,6 +98,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
   }
   // A phone's GLES comes through EGL; asking for it on the desktop too keeps one code path.
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+
   SetContextAttributes(3, 0);
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
