@@ -101,9 +101,17 @@ Rect RectTransform::Layout(const Screen& screen, bool forChildren) const {
 }
 
 void Button::OnPointerDown(const PointerEventData&) {
+  pressed_ = true;
   if (interactable) onPointerDown.Invoke();
 }
 void Button::OnPointerUp(const PointerEventData&) {
+  pressed_ = false;
+  if (interactable) onPointerUp.Invoke();
+}
+void Button::OnDisable() {
+  pressedBy_ = 0;
+  if (!pressed_) return;
+  pressed_ = false;
   if (interactable) onPointerUp.Invoke();
 }
 void Button::OnPointerClick(const PointerEventData&) {

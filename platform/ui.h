@@ -132,9 +132,12 @@ class Button : public Behaviour<Button>, public PointerHandler {
     if (on && interactable) ++pressedBy_;
     if (!on && pressedBy_ > 0) --pressedBy_;
   }
-  void OnDisable() override { pressedBy_ = 0; }
+  // A button hidden while pressed is released (onPointerUp): the finger's lift would never
+  // reach it, and what it holds (a jump) would stay held.
+  void OnDisable() override;
 
  private:
+  bool pressed_ = false;
   int pressedBy_ = 0;  // two fingers may hold one button
 };
 
