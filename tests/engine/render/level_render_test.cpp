@@ -115,4 +115,24 @@ TEST_F(LevelRenderTest, EachLevelSceneShowsItsRoomsUnderItsHud) {
   }
 }
 
+// Every screen of the build, drawn once it has settled: something is on screen (not one flat
+// colour), and the pictures can be kept to look at.
+TEST_F(LevelRenderTest, EveryScreenOfTheBuildDrawsSomething) {
+  ASSERT_TRUE(Open());
+  for (int index : runner.engine().scenes().RegisteredIndices()) {
+    SCOPED_TRACE(index);
+    runner.Boot(index);
+    runner.Frames(90);
+    const platform::Texture image = Frame();
+    SaveShot(image, "scene_" + std::to_string(index));
+    std::set<int> colours;
+    for (int y = 0; y < image.height; y += 8)
+      for (int x = 0; x < image.width; x += 8) {
+        Pixel p = At(image, x, y);
+        colours.insert((p.r / 16) << 8 | (p.g / 16) << 4 | (p.b / 16));
+      }
+    EXPECT_GT(colours.size(), 3u);
+  }
+}
+
 }  // namespace
