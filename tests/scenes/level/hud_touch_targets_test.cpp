@@ -12,7 +12,7 @@ struct Phone {
   platform::Screen screen;
 };
 
-TEST(HudTouchTargets, NoButtonOfEitherLevelIsSmallerThanNineMillimetresOnASmallPhone) {
+TEST(HudTouchTargets, EveryButtonOfEitherLevelIsNineMillimetresAndClearOfTheNotch) {
   platform::Screen small;
   small.width = 1136;
   small.height = 640;
@@ -36,6 +36,11 @@ TEST(HudTouchTargets, NoButtonOfEitherLevelIsSmallerThanNineMillimetresOnASmallP
         const platform::Rect r = rt->ScreenRect(phone.screen);
         EXPECT_GE(r.width, minPx - 0.01f) << b.gameObject()->name;
         EXPECT_GE(r.height, minPx - 0.01f) << b.gameObject()->name;
+        const platform::ScreenInsets& inset = phone.screen.safeArea;
+        EXPECT_GE(r.x, inset.left - 0.01f) << b.gameObject()->name << " under the notch";
+        EXPECT_GE(r.y, inset.bottom - 0.01f) << b.gameObject()->name;
+        EXPECT_LE(r.x + r.width, phone.screen.width - inset.right + 0.01f) << b.gameObject()->name;
+        EXPECT_LE(r.y + r.height, phone.screen.height - inset.top + 0.01f) << b.gameObject()->name;
         ++buttons;
       });
       EXPECT_GT(buttons, 10) << "the HUD, the prompts and the panels";
