@@ -10,9 +10,11 @@
 // when they change; UI images, sprites, texts (wrapped and aligned, sized by the canvas),
 // buttons darker while pressed and paler while not interactable, sliders.
 // Does not: shadows, skinning (a skinned body is drawn rigid at its object's pose), normal
-// maps, more than one camera per frame, render targets, UI masks.
+// maps, more than one camera per frame, render targets, UI masks, a lost context (a phone that
+// drops it needs the renderer made again).
 //
-// Create needs the window's GL context current; every call after that runs on that context.
+// Create needs the window's GL context current; every call after that runs on that context,
+// and the renderer goes before the window does.
 #include <memory>
 #include <string>
 

@@ -3,6 +3,10 @@
 // release through the event system, and the mouse position in Input). The window hands every
 // event it does not handle itself to Handle; the implementation keeps whatever state it needs
 // behind State, so it can grow (touch, keyboard, gamepad) without touching the window.
+//
+// Supports: the left mouse button as pointer -1 (press, drag, release), the mouse position, a
+// release of the held button when the window loses focus.
+// Does not (yet): touch fingers, the keyboard, gamepads, the app's trips to the background.
 #include <memory>
 
 #include "platform/engine.h"
