@@ -182,7 +182,9 @@ FontAtlas::Layout FontAtlas::LayOut(const std::string& utf8, float size, float m
   out.ascent = ascent_ * size;
   out.descent = descent_ * size;
   out.lineHeight = (ascent_ - descent_ + lineGap_) * size;
-  const std::vector<uint32_t> text = Decode(utf8);
+  std::vector<uint32_t> text = Decode(utf8);
+  for (uint32_t& cp : text)
+    if (cp == '\t') cp = ' ';  // the atlas has no tab stops
 
   auto advanceOf = [&](uint32_t cp, uint32_t previous) {
     const Glyph* g = Find(cp);

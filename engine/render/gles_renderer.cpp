@@ -316,7 +316,8 @@ void GlesRenderer::Render(const platform::SceneManager& scenes, const platform::
     glClearColor(0, 0, 0, 1);
   glClearDepthf(1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (camera && screen.width > 0 && screen.height > 0) m.DrawWorld(scenes, screen, *camera, look);
+  if (screen.width <= 0 || screen.height <= 0) return;  // a minimised window: nothing to see
+  if (camera) m.DrawWorld(scenes, screen, *camera, look);
   m.DrawUi(scenes, screen);
   if (++m.frame % kSweepPeriod == 0) {
     m.meshes->Sweep();
