@@ -96,6 +96,16 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
                   "): run with --headless, or set DISPLAY");
     w->sdl_->ownsVideo = true;
   }
+  // When the display named cannot be reached, SDL falls back to drawing off screen: the game
+  // would run where nobody sees it. Only someone who asks for that driver gets it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+      !(asked && std::strcmp(asked, driver) == 0)) {
+    const char* x = std::getenv("DISPLAY");
+    return fail(std::string("no display found") + (x && *x ? " at DISPLAY=" + std::string(x) : "") +
+                ": run with --headless, or set DISPLAY");
+  }
   // A phone's GLES comes through EGL; asking for it on the desktop too keeps one code path.
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
 

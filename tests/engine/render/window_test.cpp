@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <unistd.h>
+
 #include "engine/render/shader.h"
 #include "tests/engine/render/render_fixture.h"
 
@@ -152,15 +154,30 @@ TEST_F(WindowTest, WithoutADisplayOpeningSaysSoInOneLine) {
   EXPECT_EQ(error, "no display found: run with --headless, or set DISPLAY");
 }
 
-TEST_F(WindowTest, ADriverWithoutGles3SaysWhichVersionItOffered) {
-  // Mesa's own switch makes it offer GLES 2 at most.
-  ScopedEnv old("MESA_GLES_VERSION_OVERRIDE", "2.0");
+TEST_F(WindowTest, ADisplayThatCannotBeReachedIsNoDisplayRatherThanAnInvisibleWindow) {
+  ScopedEnv noServer("DISPLAY", ":12345");
+  ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
   std::string error;
-  auto w = engine::window::Window::Open(Quick(), &error);
-  ASSERT_EQ(w, nullptr) << "opened " << (w ? w->glVersion() : "");
-  EXPECT_EQ(error.rfind("no OpenGL ES 3.0 context: the driver offered ", 0), 0u) << error;
-  EXPECT_NE(error.find("OpenGL ES 2"), std::string::npos) << error;
-  EXPECT_EQ(error.find('\n'), std::string::npos);
+  EXPECT_EQ(engine::window::Window::Open(Quick(), &error), nullptr);
+  EXPECT_EQ(error, "no display found at DISPLAY=:12345: run with --headless, or set DISPLAY");
+}
+
+TEST_F(WindowTest, ADriverWithoutGles3SaysWhichVersionItOffered) {
+  // Mesa reads its version switch once per process, so the check runs in a fresh one.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        // Mesa's own switch makes it offer GLES 2 at most.
+        setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 1);
+        std::string error;
+        auto w = engine::window::Window::Open(Quick(), &error);
+        std::fprintf(stderr, "[%s]\n", error.c_str());
+        const bool said =
+            !w && error.rfind("no OpenGL ES 3.0 context: the driver offered ", 0) == 0 &&
+            error.find("OpenGL ES 2") != std::string::npos && error.find('\n') == std::string::npos;
+        _exit(said ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "\\[no OpenGL ES 3.0 context: the driver offered OpenGL ES 2");
 }
 
 TEST_F(WindowTest, AMissingFontFileIsNamedAndAShaderThatDoesNotCompileGivesItsLog) {
