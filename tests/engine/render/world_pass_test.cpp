@@ -41,6 +41,37 @@ TEST_F(WorldPassTest, ACubeIsBrighterOnTheSideThatFacesAPointLight) {
   EXPECT_GT(far.Sum(), 0) << "the ambient light still shows the far side";
 }
 
+TEST_F(WorldPassTest, AnObjectTakesTheEightPointLightsNearestItAndNoMore) {
+  ASSERT_TRUE(Open());
+  for (int blue : {7, 8}) {
+    SCOPED_TRACE(blue);
+    Boot([&](Scene& s) {
+      render_test::MakeCamera(s, {0, 0, 0});
+      render_test::MakeCube(s, "Wall", {0, 0, 6}, 4, {1, 1, 1});
+      auto bulb = [&](const std::string& name, Vec3 at, Color color, float intensity) {
+        GameObject* g = s.CreateGameObject(name);
+        g->transform()->SetPosition(at);
+        auto* l = g->AddComponent<platform::Light>();
+        l->color = color;
+        l->intensity = intensity;
+        l->range = 30;
+      };
+      // Dim blue bulbs close to the wall, a strong red one further off.
+      for (int i = 0; i < blue; ++i)
+        bulb("Blue" + std::to_string(i), {float(i % 4) - 1.5f, float(i / 4) - 0.5f, 3.5f},
+             {0, 0, 1}, 0.3f);
+      bulb("Red", {0, 0, -2}, {1, 0, 0}, 3);
+    });
+    Pixel p = At(Frame(), cx(), cy());
+    if (blue == 7) {
+      EXPECT_GT(p.r, 100) << "eight lights in all: the red one counts " << Describe(p);
+    } else {
+      EXPECT_LE(p.r, p.g + 3) << "nine: the farthest, red, is left out " << Describe(p);
+    }
+    EXPECT_GT(p.b, 60) << Describe(p);
+  }
+}
+
 TEST_F(WorldPassTest, TheMoonLightsWhatFacesItAndEmissionGlowsInTheDark) {
   ASSERT_TRUE(Open());
   Boot([](Scene& s) {
