@@ -27,6 +27,7 @@ void BM_RenderLevel(benchmark::State& state) {
   engine::window::WindowOptions options;
   options.vsync = false;
   options.fps = 0;
+  options.followFocus = false;  // a measurement, not a player: other windows may come and go
   std::string error;
   auto window = engine::window::Window::Open(options, &error);
   if (!window) {

@@ -127,7 +127,7 @@ class SceneNavWorld final : public platform::NavWorld {
     tried_ = true;
     SceneNavInput in = CollectSceneNavInput(scene_);
     if (in.markers == 0) return false;
-    NavBakeOptions bake{options_.bakeFolder, options_.useBakes, options_.useBakes};
+    NavBakeOptions bake{options_.bakes, options_.useBakes, options_.useBakes};
     NavBuildResult r = BuildNavMesh(in.geometry, in.settings, bake);
     char line[160];
     if (!r.mesh) {
@@ -140,6 +140,8 @@ class SceneNavWorld final : public platform::NavWorld {
                   r.source == NavMeshSource::LoadedBake ? "loaded from its bake" : "built",
                   r.milliseconds, r.mesh->TileCount());
     scene_.engine().log().Write(line);
+    // A damaged bake or one that could not be kept costs the next load a rebuild: worth a line.
+    if (!r.note.empty()) scene_.engine().log().Write("Navigation: " + r.note);
     mesh_ = std::move(r.mesh);
     NavCrowdSettings cs;
     cs.maxAgentRadius = std::max(1.0f, in.settings.agentRadius);
@@ -168,7 +170,7 @@ class SceneNavWorld final : public platform::NavWorld {
       if (!a->isActiveAndEnabled()) {
         if (st.id >= 0) crowd_->RemoveAgent(st.id);
         st.id = -1;
-        a->WriteBack({}, 0.0f);
+        platform::NavBackend::WriteBack(*a, {}, 0.0f);
         continue;
       }
       const Vec3 feet = a->transform()->position() - Vec3{0, a->baseOffset, 0};
@@ -190,9 +192,10 @@ class SceneNavWorld final : public platform::NavWorld {
         crowd_->SetStopped(st.id, a->isStopped);
         st.stopped = a->isStopped;
       }
-      if (a->hasDestination() && a->destinationVersion() != st.destinationVersion) {
+      if (a->hasDestination() &&
+          platform::NavBackend::DestinationVersion(*a) != st.destinationVersion) {
         crowd_->SetDestination(st.id, a->destination());
-        st.destinationVersion = a->destinationVersion();
+        st.destinationVersion = platform::NavBackend::DestinationVersion(*a);
       }
     }
   }
@@ -212,7 +215,8 @@ class SceneNavWorld final : public platform::NavWorld {
       }
       st.placed = p;
       const float left = crowd_->RemainingDistance(st.id);
-      a->WriteBack(crowd_->Velocity(st.id), std::isfinite(left) ? left : 1e9f);
+      platform::NavBackend::WriteBack(*a, crowd_->Velocity(st.id),
+                                      std::isfinite(left) ? left : 1e9f);
     }
   }
 

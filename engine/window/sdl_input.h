@@ -1,12 +1,14 @@
 #pragma once
-// Turns SDL's input events into the engine's input: the mouse is UI pointer -1 (press, drag,
-// release through the event system, and the mouse position in Input). The window hands every
-// event it does not handle itself to Handle; the implementation keeps whatever state it needs
-// behind State, so it can grow (touch, keyboard, gamepad) without touching the window.
+// Turns SDL's input events into the engine's input.
 //
-// Supports: the left mouse button as pointer -1 (press, drag, release), the mouse position, a
-// release of the held button when the window loses focus.
-// Does not (yet): touch fingers, the keyboard, gamepads, the app's trips to the background.
+// Supports: fingers as the touch list and UI pointers (each finger gets a small id, the lowest
+// free, kept while it is down, so two fingers hold two controls at once); the mouse as UI
+// pointer -1 (its left button presses, drags and releases; its right button and motion go to
+// Input for mouse look); the keyboard by key name; game controllers, plugged in at any time
+// (sticks, buttons); focus loss, minimising and the phone's background as the engine's
+// application pause, with every pointer let go first. SDL's synthetic events are dropped both
+// ways (mouse events made from touches, touches made from the mouse): one finger is one pointer.
+// Does not: text input, several mice, pen pressure, the d-pad or triggers of a pad.
 #include <memory>
 
 #include "platform/engine.h"
@@ -24,13 +26,15 @@ struct PointerSpace {
 
 class SdlInput {
  public:
+  // Starts SDL's game-controller support (pads already plugged in announce themselves).
   SdlInput();
   ~SdlInput();
   SdlInput(const SdlInput&) = delete;
   SdlInput& operator=(const SdlInput&) = delete;
 
+  // Between frames, for every event the window does not handle itself.
   void Handle(const SDL_Event& event, platform::Engine& engine, const PointerSpace& space);
-  // Lets go of every pointer held (the window lost focus or the app went to the background).
+  // Lets go of every pointer held; what SDL reports for them later is ignored.
   void ReleaseAll(platform::Engine& engine);
 
  private:

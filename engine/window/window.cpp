@@ -186,7 +186,9 @@ void Window::RequestSize(int width, int height) {
 
 bool Window::PumpEvents(platform::Engine& engine) {
   bool keepRunning = true;
+  // The screen is kept current through the batch: the input maps fingers with it.
   RefreshSize();
+  ApplyScreen(engine);
   auto space = [this] {
     PointerSpace p;
     p.scaleX = windowW_ > 0 ? float(drawableW_) / float(windowW_) : 1.0f;
@@ -207,19 +209,21 @@ bool Window::PumpEvents(platform::Engine& engine) {
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
           RefreshSize();
+          ApplyScreen(engine);
           pointers = space();
           break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          input_->ReleaseAll(engine);
+        case SDL_WINDOWEVENT_TAKE_FOCUS:
+          if (!options_.followFocus) continue;
           break;
         default:
           break;
       }
-      continue;
+      // Focus, minimising and the like are the input's to turn into the application pause.
     }
     input_->Handle(e, engine, pointers);
   }
-  ApplyScreen(engine);
   return keepRunning;
 }
 

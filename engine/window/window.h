@@ -25,6 +25,10 @@ struct WindowOptions {
   // Insets left, top, right, bottom in drawable pixels; all 0 takes the platform's own.
   std::array<int, 4> safeArea{};
   std::string title = "Carnival Escape";
+  // False: the window's focus is not the game's to hear (a scripted replay, a test), since on
+  // a shared display, such as the suite's, every new window takes the focus from the others.
+  // Minimising and the app's trips to the background still pause it.
+  bool followFocus = true;
 };
 
 class SdlInput;

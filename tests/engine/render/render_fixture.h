@@ -97,6 +97,7 @@ class RenderTest : public ::testing::Test {
     engine::window::WindowOptions o;
     o.vsync = false;
     o.fps = 0;
+    o.followFocus = false;  // the suite's windows share one display
     return o;
   }
 
