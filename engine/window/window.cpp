@@ -6,8 +6,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "engine/window/sdl_input.h"
+
+#if defined(__linux__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 namespace engine::window {
 
@@ -57,6 +63,30 @@ std::string OfferedVersion(SDL_Window* window) {
   SDL_GL_MakeCurrent(window, nullptr);
   SDL_GL_DeleteContext(probe);
   return version;
+}
+
+// Keeps the GL driver's own libraries (the EGL vendor library, the DRI driver) mapped for the
+// rest of the process. SDL unloads them with the last window, and Mesa's EGL leaves the
+// displays it keeps behind when it goes, which leak checkers then blame on code they can no
+// longer name; a window opened again also finds the driver ready. The driver still shuts its
+// contexts and threads down with the window.
+void HoldDriverLibraries() {
+#if defined(__linux__)
+  static bool held = false;
+  if (held) return;
+  held = true;
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) -> int {
+        const char* name = info->dlpi_name;
+        if (name && (std::strstr(name, "libEGL_") || std::strstr(name, "_dri.so") ||
+                     std::strstr(name, "libGLX_")))
+          static_cast<std::vector<std::string>*>(out)->push_back(name);
+        return 0;
+      },
+      &names);
+  for (const std::string& name : names) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+#endif
 }
 
 bool NoDisplayConfigured() {
@@ -118,6 +148,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
   if (!w->sdl_->window) return fail(std::string("could not open a window: ") + SDL_GetError());
 
   w->sdl_->context = SDL_GL_CreateContext(w->sdl_->window);
+  if (w->sdl_->context) HoldDriverLibraries();
   if (!w->sdl_->context) {
     std::string why = SDL_GetError();
     std::string offered = OfferedVersion(w->sdl_->window);

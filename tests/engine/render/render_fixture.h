@@ -10,7 +10,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,23 +62,6 @@ class RenderTest : public ::testing::Test {
     if (!display || !*display)
       GTEST_SKIP() << "DISPLAY is not set: these tests draw into a window (the test command "
                       "runs them under Xvfb)";
-    KeepMesaLoaded();
-  }
-
-  // Mesa unloads its EGL library and its software driver when the last window closes; what
-  // they keep for the whole process is then reported as leaked from modules the leak checker
-  // can no longer name. Loaded once more here, they stay mapped to the end, like any library.
-  static void KeepMesaLoaded() {
-    static const bool done = [] {
-      void* egl = dlopen("libEGL_mesa.so.0", RTLD_LAZY);
-      link_map* map = nullptr;
-      if (egl && dlinfo(egl, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name) {
-        const std::string dir = std::filesystem::path(map->l_name).parent_path().string();
-        dlopen((dir + "/dri/swrast_dri.so").c_str(), RTLD_LAZY);
-      }
-      return true;
-    }();
-    (void)done;
   }
 
   // Fails the test (through the caller's ASSERT) when the window or the renderer cannot start.
