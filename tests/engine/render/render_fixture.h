@@ -39,7 +39,15 @@ inline bool Near(Pixel p, platform::Color c, int tolerance) {
 }
 
 inline std::string Describe(Pixel p) {
-  return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")";
+  // Built by append: GCC 12 at -O3 warns falsely about "(" + std::to_string(...).
+  std::string s = "(";
+  s += std::to_string(p.r);
+  s += ", ";
+  s += std::to_string(p.g);
+  s += ", ";
+  s += std::to_string(p.b);
+  s += ")";
+  return s;
 }
 
 // Screen pixels count from the bottom left, as the engine's do; images run top-down.
