@@ -124,7 +124,7 @@ TEST_F(PrefsTest, AStoreThatCannotBeCreatedKeepsWorkingFromMemory) {
 
 TEST_F(PrefsTest, AKeyTooLongToWriteIsRefusedWhereItIsSetAndNeverHoldsUpTheOthers) {
   auto store = Open();
-  // Built by append: GCC 12 at -O3 warns falsely about "literal" + std::string(n, c).
+  // Built by append: GCC 12 at -O3 warns falsely about the bounds of a concatenation this long.
   std::string too_long = "progress_";
   too_long.append(kMaxKeyBytes, 'x');
   store.SetInt(too_long, 1);
