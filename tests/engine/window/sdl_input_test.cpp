@@ -1,6 +1,7 @@
 // SDL's events, pushed into SDL's own queue as the system would send them, taken out by the
 // event pump and played through the real level.
 #include "engine/window/sdl_input.h"
+#include "engine/window/window.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -23,33 +24,29 @@ using game::InventoryManager;
 using platform::Vec2;
 using platform::Vec3;
 
-// A hidden window on the display, the translator, and a pump that hands it SDL's queue.
+// The game's own window, its event pump and the translator behind it. Pushed events go
+// through SDL's queue and the window's pump exactly as the system's would. `followFocus` is
+// off where a test is not about focus: every window the suite opens takes the display's focus
+// from the others.
 class SdlEvents {
  public:
-  SdlEvents() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-    window_ = SDL_CreateWindow("input", 0, 0, 1280, 720, SDL_WINDOW_HIDDEN);
-    if (window_) input_ = std::make_unique<engine::window::SdlInput>();
-  }
-  ~SdlEvents() {
-    input_.reset();
-    if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
-  bool ready() const { return input_ != nullptr; }
-  Uint32 windowId() const { return SDL_GetWindowID(window_); }
-
-  void Pump(platform::Engine& engine) {
-    const platform::Screen& s = engine.screen();
-    engine::window::PointerSpace space;
-    space.scaleX = space.scaleY = 1.0f;
-    space.drawableHeight = s.height;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      if (e.type == SDL_WINDOWEVENT && e.window.windowID != windowId()) continue;
-      input_->Handle(e, engine, space);
+  explicit SdlEvents(bool followFocus = true) {
+    engine::window::WindowOptions o;
+    o.vsync = false;
+    o.fps = 0;
+    o.followFocus = followFocus;
+    // A display busy with the rest of the suite's windows may turn a connection away for a
+    // moment; a few tries tell that apart from no display at all.
+    for (int attempt = 0; attempt < 5 && !window_; ++attempt) {
+      if (attempt) SDL_Delay(100);
+      window_ = engine::window::Window::Open(o, &error_);
     }
   }
+  bool ready() const { return window_ != nullptr; }
+  const std::string& error() const { return error_; }
+  Uint32 windowId() const { return SDL_GetWindowID(SDL_GL_GetCurrentWindow()); }
+
+  void Pump(platform::Engine& engine) { window_->PumpEvents(engine); }
 
   // A finger of the first touch device at a screen point (pixels, origin bottom-left).
   void Finger(Uint32 type, SDL_FingerID finger, Vec2 at, const platform::Screen& s,
@@ -105,15 +102,15 @@ class SdlEvents {
   }
 
  private:
-  SDL_Window* window_ = nullptr;
-  std::unique_ptr<engine::window::SdlInput> input_;
+  std::unique_ptr<engine::window::Window> window_;
+  std::string error_;
 };
 
-#define NEED_DISPLAY(events)                                                   \
-  do {                                                                         \
-    if (!(events).ready()) {                                                   \
-      GTEST_SKIP() << "no display: run under Xvfb (" << SDL_GetError() << ")"; \
-    }                                                                          \
+#define NEED_DISPLAY(events)                                              \
+  do {                                                                    \
+    if (!(events).ready()) {                                              \
+      GTEST_SKIP() << "no window (run under Xvfb): " << (events).error(); \
+    }                                                                     \
   } while (false)
 
 struct LevelInput : ::testing::Test {
@@ -125,6 +122,12 @@ struct LevelInput : ::testing::Test {
     s.runner.prefs().SetInt("Timer", 1);
     s.runner.engine().screen() = {1280, 720};
     s.Boot(scenes::level::kFirstPersonIndex);
+    // The window's own first events (it is mapped, it gets the focus) come before the test's.
+    if (sdl.ready()) Settle();
+  }
+  void Settle() {
+    SDL_Delay(30);
+    Frames(2);
   }
   platform::Engine& engine() { return s.runner.engine(); }
   const platform::Screen& screen() { return engine().screen(); }
@@ -288,6 +291,7 @@ TEST_F(LevelInput, FocusLossPastThePointOfPlayHoldsOnlyTheSound) {
     s.store().DeleteAll();
     s.runner.prefs().SetInt("Timer", 1);
     s.Boot(scenes::level::kFirstPersonIndex);
+    Settle();
     if (state == State::Catch) s.Part<game::Vudi>("Vudi").GameOver();
     if (state == State::RunOut) {
       s.One<game::Timer>().timeRemaining = 0;
