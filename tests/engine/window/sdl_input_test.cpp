@@ -25,12 +25,13 @@ using platform::Vec2;
 using platform::Vec3;
 
 // The game's own window, its event pump and the translator behind it. Pushed events go
-// through SDL's queue and the window's pump exactly as the system's would. `followFocus` is
-// off where a test is not about focus: every window the suite opens takes the display's focus
-// from the others.
+// through SDL's queue and the window's pump exactly as the system's would. The window does
+// not follow the display's focus, as in every test: the suite's windows take it from each
+// other. Minimising and the phone's background go the same way as a focus loss (see
+// LosingAndRegainingTheFocus... for the focus itself).
 class SdlEvents {
  public:
-  explicit SdlEvents(bool followFocus = true) {
+  explicit SdlEvents(bool followFocus = false) {
     engine::window::WindowOptions o;
     o.vsync = false;
     o.fps = 0;
@@ -219,7 +220,7 @@ TEST_F(LevelInput, LiftingOneFingerKeepsTheOthersDrag) {
   EXPECT_TRUE(s.Part<kit::Joystick>("Joystick").held());
 }
 
-TEST_F(LevelInput, FocusLossLetsGoOfEveryPointerAndPausesWithNoAdvertAndFocusGainKeepsIt) {
+TEST_F(LevelInput, GoingAwayLetsGoOfEveryPointerAndPausesWithNoAdvertAndComingBackKeepsIt) {
   NEED_DISPLAY(sdl);
   const Vec2 stick = At("Joystick");
   sdl.Finger(SDL_FINGERDOWN, 1, stick, screen());
@@ -230,7 +231,7 @@ TEST_F(LevelInput, FocusLossLetsGoOfEveryPointerAndPausesWithNoAdvertAndFocusGai
   ASSERT_TRUE(s.Part<kit::Joystick>("Joystick").held());
   ASSERT_TRUE(movement().jumpHeld());
 
-  sdl.Window(SDL_WINDOWEVENT_FOCUS_LOST);
+  sdl.Window(SDL_WINDOWEVENT_MINIMIZED);
   Frames(1);
   EXPECT_FALSE(s.Part<kit::Joystick>("Joystick").held());
   EXPECT_FALSE(s.Part<game::FixedTouchField>("LookArea").Pressed);
@@ -244,7 +245,7 @@ TEST_F(LevelInput, FocusLossLetsGoOfEveryPointerAndPausesWithNoAdvertAndFocusGai
   sdl.Finger(SDL_FINGERMOTION, 1, stick + Vec2{0, -120}, screen());
   sdl.Finger(SDL_FINGERUP, 1, stick, screen());
   sdl.MouseButton(false, SDL_BUTTON_LEFT, At("Jump_Button"), screen());
-  sdl.Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+  sdl.Window(SDL_WINDOWEVENT_RESTORED);
   Frames(3);
   EXPECT_TRUE(s.Active("PausePanel"));
   EXPECT_EQ(engine().time().timeScale, 0.0f);
@@ -283,7 +284,7 @@ TEST_F(LevelInput, MinimisingAndThePhonesBackgroundPauseToo) {
   }
 }
 
-TEST_F(LevelInput, FocusLossPastThePointOfPlayHoldsOnlyTheSound) {
+TEST_F(LevelInput, GoingAwayPastThePointOfPlayHoldsOnlyTheSound) {
   NEED_DISPLAY(sdl);
   enum class State { Catch, RunOut, Win };
   for (State state : {State::Catch, State::RunOut, State::Win}) {
@@ -300,7 +301,7 @@ TEST_F(LevelInput, FocusLossPastThePointOfPlayHoldsOnlyTheSound) {
     if (state == State::Win)
       InventoryManager::gameover_dozara = InventoryManager::gameover_vudi = true;
     const int adverts = s.runner.adverts().interstitials;
-    sdl.Window(SDL_WINDOWEVENT_FOCUS_LOST);
+    sdl.Window(SDL_WINDOWEVENT_MINIMIZED);
     Frames(1);
     EXPECT_FALSE(s.Active("PausePanel")) << int(state);
     EXPECT_EQ(engine().time().timeScale, 1.0f);
@@ -314,11 +315,48 @@ TEST_F(LevelInput, FocusLossPastThePointOfPlayHoldsOnlyTheSound) {
       s.runner.Seconds(0.3f);
       EXPECT_EQ(s.store().GetInt("Lifes"), 4);
     }
-    sdl.Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    sdl.Window(SDL_WINDOWEVENT_RESTORED);
     Frames(1);
     EXPECT_FALSE(s.runner.audio().suspended());
   }
   InventoryManager::gameover_dozara = InventoryManager::gameover_vudi = false;
+}
+
+// The focus itself, handed to a translator of its own: the suite's display moves the real
+// focus between its windows at will.
+TEST_F(LevelInput, LosingAndRegainingTheFocusIsATripAwayAndBack) {
+  NEED_DISPLAY(sdl);
+  engine::window::SdlInput input;
+  engine::window::PointerSpace space;
+  space.drawableHeight = screen().height;
+  auto send = [&](SDL_WindowEventID what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    input.Handle(e, engine(), space);
+  };
+  const Vec2 stick = At("Joystick");
+  s.runner.PointerDown(0, stick);
+  s.runner.PointerMove(0, stick + Vec2{0, 120});
+  Frames(2);
+  ASSERT_TRUE(s.Part<kit::Joystick>("Joystick").held());
+
+  send(SDL_WINDOWEVENT_FOCUS_LOST);
+  EXPECT_FALSE(s.Part<kit::Joystick>("Joystick").held());
+  EXPECT_TRUE(s.Active("PausePanel"));
+  EXPECT_TRUE(s.runner.audio().suspended());
+  EXPECT_EQ(s.runner.adverts().interstitials, 0);
+  send(SDL_WINDOWEVENT_FOCUS_GAINED);
+  EXPECT_FALSE(s.runner.audio().suspended());
+  EXPECT_TRUE(s.Active("PausePanel"));
+
+  // Focus back while still minimised is not back yet.
+  send(SDL_WINDOWEVENT_FOCUS_LOST);
+  send(SDL_WINDOWEVENT_MINIMIZED);
+  send(SDL_WINDOWEVENT_FOCUS_GAINED);
+  EXPECT_TRUE(s.runner.audio().suspended());
+  send(SDL_WINDOWEVENT_RESTORED);
+  EXPECT_FALSE(s.runner.audio().suspended());
 }
 
 TEST_F(LevelInput, TheKeyboardWalksTheLevelAndTakesThePromptShown) {
