@@ -11,6 +11,7 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/scene.h"
+#include "scenes/carnival/carnival_dressing.h"
 #include "scenes/level/blockout.h"
 #include "scenes/level/level_chasers.h"
 #include "scenes/level/level_fixtures.h"
@@ -370,6 +371,7 @@ void BuildLevel(Scene& scene, bool firstPerson) {
   LevelRefs refs = BuildLevelBlockout(scene, firstPerson);
   BuildLevelFixtures(scene, refs);
   BuildChasers(scene, refs);
+  carnival::DressCarnival(scene, refs);
 }
 
 void RegisterLevel(platform::SceneManager& manager) {
