@@ -105,8 +105,7 @@ void Ground(StaticBatch& batch) {
   // Four slabs round the yard (the yard's own floor fills the middle).
   out.Quad({0, 0, -20.5f - (far - 20.5f) * 0.5f}, {far, 0, 0}, {0, 0, -(far - 20.5f) * 0.5f},
            field);
-  out.Quad({0, 0, 20.5f + (far - 20.5f) * 0.5f}, {far, 0, 0}, {0, 0, -(far - 20.5f) * 0.5f},
-           field);
+  out.Quad({0, 0, 20.5f + (far - 20.5f) * 0.5f}, {far, 0, 0}, {0, 0, -(far - 20.5f) * 0.5f}, field);
   out.Quad({-20.5f - (far - 20.5f) * 0.5f, 0, 0}, {(far - 20.5f) * 0.5f, 0, 0}, {0, 0, -20.5f},
            field);
   out.Quad({20.5f + (far - 20.5f) * 0.5f, 0, 0}, {(far - 20.5f) * 0.5f, 0, 0}, {0, 0, -20.5f},
@@ -176,8 +175,8 @@ void TicketBoothAndExit(platform::Scene& scene, StaticBatch& batch, platform::Tr
   g.SetFrame(frame);
   g.Box({0, 1.5f, 0.8f}, {1.1f, 0.9f, 0.03f}, {0.9f, 0.7f, 0.45f});  // the lit window
   g.SetFrame({});
-  Sign(scene, root, "TicketBooth_Sign", "TICKETS", at + Vec3{0, 2.05f, -0.83f}, 0,
-       {1, 0.85f, 0.4f}, 0.16f);
+  Sign(scene, root, "TicketBooth_Sign", "TICKETS", at + Vec3{0, 2.05f, -0.83f}, 0, {1, 0.85f, 0.4f},
+       0.16f);
   Lamp(scene, root, "TicketBooth_Lamp", at + Vec3{0, 1.8f, -1.4f}, {1, 0.8f, 0.5f}, 6, 1.2f);
 
   // The exit gate's arch above the fence, and its sign.
@@ -185,7 +184,8 @@ void TicketBoothAndExit(platform::Scene& scene, StaticBatch& batch, platform::Tr
   for (float x : {-1.6f, 1.6f}) arch.Box({x, 2.6f, 19.6f}, {0.3f, 5.2f, 0.3f}, {0.55f, 0.1f, 0.1f});
   arch.Box({0, 5.0f, 19.6f}, {3.6f, 0.8f, 0.2f}, {0.15f, 0.05f, 0.05f});
   MeshBuilder& bulbs = batch.At("ExitHall", Materials().glowRed);
-  for (int i = 0; i <= 16; ++i) bulbs.Sphere({-1.7f + 3.4f * float(i) / 16, 5.45f, 19.5f}, 0.06f, 6, {1, 1, 1});
+  for (int i = 0; i <= 16; ++i)
+    bulbs.Sphere({-1.7f + 3.4f * float(i) / 16, 5.45f, 19.5f}, 0.06f, 6, {1, 1, 1});
   Sign(scene, root, "Exit_Sign", "EXIT", {0, 5.0f, 19.45f}, 0, {1, 0.3f, 0.25f}, 0.35f);
 }
 
@@ -214,8 +214,8 @@ void BuildGrounds(platform::Scene& scene, level::LevelRefs& refs, platform::Tran
              b.prizes);
     // Each booth's own lamp under its awning.
     const Vec3 front = b.position + Quat::AngleAxis(b.facing, Vec3::Up()) * Vec3{0, 2.6f, 0.9f};
-    Lamp(scene, root, ("Booth_Lamp_" + std::to_string(++i)).c_str(), front, {1, 0.72f, 0.42f},
-         6.5f, 1.1f);
+    Lamp(scene, root, ("Booth_Lamp_" + std::to_string(++i)).c_str(), front, {1, 0.72f, 0.42f}, 6.5f,
+         1.1f);
   }
   i = 0;
   for (const LampSpec& l : Lamps()) {

@@ -14,7 +14,8 @@ struct LevelRefs;
 
 namespace scenes::carnival {
 
-void BuildGrounds(platform::Scene& scene, scenes::level::LevelRefs& refs, platform::Transform* root);
+void BuildGrounds(platform::Scene& scene, scenes::level::LevelRefs& refs,
+                  platform::Transform* root);
 void BuildSky(platform::Scene& scene, platform::Transform* root);
 void BuildRides(platform::Scene& scene, platform::Transform* root);
 

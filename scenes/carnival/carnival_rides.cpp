@@ -103,8 +103,8 @@ void Wheel(platform::Scene& scene, gen::StaticBatch& batch, platform::Transform*
   car.Box({0, -0.2f, 0}, {0.1f, 0.6f, 0.1f}, kSteel);
   const auto carMesh = car.Build();
   for (int i = 0; i < 10; ++i) {
-    GameObject* g = scene.CreateGameObject("FerrisWheel_Car_" + std::to_string(i + 1),
-                                           ride->transform());
+    GameObject* g =
+        scene.CreateGameObject("FerrisWheel_Car_" + std::to_string(i + 1), ride->transform());
     g->layer = kDecorLayer;
     g->AddComponent<platform::MeshFilter>()->mesh = carMesh;
     g->AddComponent<platform::MeshRenderer>()->material = Materials().paint;

@@ -87,7 +87,7 @@ Clip RepairBoard() {
 Clip WaterGunPlaced() {
   Synth s(1.1f);
   s.Noise(0.0f, 0.6f, 0.8f, 3000, {0.05f, 4, 0.2f}, 600, 41);  // the splash
-  for (int i = 0; i < 4; ++i)  // the game's winning bells
+  for (int i = 0; i < 4; ++i)                                  // the game's winning bells
     s.Strike(0.3f + 0.12f * float(i), Note(float(3 + 4 * i)), 0.35f, 6);
   return s.Finish("WaterGun_Win", kEffectPeak);
 }
@@ -103,9 +103,9 @@ Clip CodeAccepted() {
 
 Clip MalletBell() {
   Synth s(1.8f);
-  s.Knock(0.0f, 90, 1.0f);                // the mallet on the pad
+  s.Knock(0.0f, 90, 1.0f);                                                 // the mallet on the pad
   s.Tone(0.0f, 0.3f, 300, 1400, Wave::Triangle, 0.2f, {0.01f, 6, 0.05f});  // the puck flies
-  s.Strike(0.28f, 1180, 0.9f, 2.2f);      // and rings the bell
+  s.Strike(0.28f, 1180, 0.9f, 2.2f);                                       // and rings the bell
   return s.Finish("Mallet_Win", kEffectPeak);
 }
 

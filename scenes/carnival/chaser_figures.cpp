@@ -42,8 +42,8 @@ void Dozara(Body& b) {
   b.rightShoulder = {0.36f, 2.2f, 0};
   // Long thin striped legs and pointed boots.
   for (int i = 0; i < 6; ++i)
-    b.leg.Frustum({0, -1.25f + 0.2f * float(i), 0}, 0.075f + 0.003f * float(i), 0.078f + 0.003f * float(i), 0.2f, 8,
-                  i % 2 ? coat : stripe, false);
+    b.leg.Frustum({0, -1.25f + 0.2f * float(i), 0}, 0.075f + 0.003f * float(i),
+                  0.078f + 0.003f * float(i), 0.2f, 8, i % 2 ? coat : stripe, false);
   b.leg.Box({0, -1.33f, 0.08f}, {0.13f, 0.1f, 0.34f}, black);
   // Arms that hang past the knees, ending in long pale fingers.
   b.arm.Frustum({0, -1.05f, 0}, 0.055f, 0.08f, 1.05f, 8, coat);
@@ -52,7 +52,8 @@ void Dozara(Body& b) {
   // A tailcoat flaring from narrow shoulders, a white ruff at the neck.
   b.trunk.Frustum({0, 1.25f, 0}, 0.3f, 0.2f, 0.95f, 12, coat);
   b.trunk.Box({0, 1.65f, 0.16f}, {0.16f, 0.6f, 0.08f}, red);  // the waistcoat
-  for (int i = 0; i < 4; ++i) b.trunk.Sphere({0, 1.45f + 0.14f * float(i), 0.21f}, 0.022f, 6, {0.85f, 0.7f, 0.3f});
+  for (int i = 0; i < 4; ++i)
+    b.trunk.Sphere({0, 1.45f + 0.14f * float(i), 0.21f}, 0.022f, 6, {0.85f, 0.7f, 0.3f});
   b.trunk.Box({0, 2.18f, 0}, {0.78f, 0.1f, 0.26f}, coat);
   b.trunk.Box({-0.16f, 1.0f, -0.22f}, {0.14f, 0.6f, 0.05f}, coat);  // coat tails
   b.trunk.Box({0.16f, 1.0f, -0.22f}, {0.14f, 0.6f, 0.05f}, coat);
@@ -101,12 +102,13 @@ void Vudi(Body& b) {
   b.head.SetFrame({});
   b.head.Box({0, 1.5f, 0.64f}, {0.36f, 0.1f, 0.04f}, {0.08f, 0.02f, 0.02f});
   for (int i = 0; i < 7; ++i) {  // teeth, pointing down
-    b.head.SetFrame({{-0.15f + 0.05f * float(i), 1.53f, 0.65f},
-                     Quat::AngleAxis(180, {0, 0, 1}), Vec3::One()});
+    b.head.SetFrame(
+        {{-0.15f + 0.05f * float(i), 1.53f, 0.65f}, Quat::AngleAxis(180, {0, 0, 1}), Vec3::One()});
     b.head.Frustum({}, 0.018f, 0.0f, 0.06f, 4, bone, false);
   }
   for (float x : {-0.17f, 0.17f}) {  // horns
-    b.head.SetFrame({{x, 1.82f, 0.3f}, Quat::AngleAxis(x < 0 ? 25.0f : -25.0f, {0, 0, 1}), Vec3::One()});
+    b.head.SetFrame(
+        {{x, 1.82f, 0.3f}, Quat::AngleAxis(x < 0 ? 25.0f : -25.0f, {0, 0, 1}), Vec3::One()});
     b.head.Frustum({}, 0.05f, 0.0f, 0.22f, 6, bone);
   }
   b.head.SetFrame({});

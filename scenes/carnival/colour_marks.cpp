@@ -17,8 +17,8 @@ using platform::Vec2;
 using platform::Vec3;
 
 const ColourMark kMarks[] = {
-    {"Green", Mark::Circle},  {"Red", Mark::Triangle},   {"Blue", Mark::Square},
-    {"Orange", Mark::Star},   {"White", Mark::Diamond}, {"Yellow", Mark::Cross},
+    {"Green", Mark::Circle}, {"Red", Mark::Triangle},  {"Blue", Mark::Square},
+    {"Orange", Mark::Star},  {"White", Mark::Diamond}, {"Yellow", Mark::Cross},
 };
 
 constexpr Color kPlate{0.07f, 0.06f, 0.08f};

@@ -77,18 +77,23 @@ void AddBooth(gen::StaticBatch& batch, const std::string& group, Vec3 position, 
   for (int i = 0; i < stripes; ++i) {
     const Color c = i % 2 ? b : a;
     const float x = -(w + 0.3f) * 0.5f + sw * (float(i) + 0.5f);
-    p.SetFrame(Frame{{x, 3.0f, 0.1f}, Quat::AngleAxis(22, Vec3::Right()), Vec3::One()}.Within(frame));
+    p.SetFrame(
+        Frame{{x, 3.0f, 0.1f}, Quat::AngleAxis(22, Vec3::Right()), Vec3::One()}.Within(frame));
     p.Box({0, 0, 0}, {sw, 0.05f, 1.8f}, c);
     p.SetFrame(frame);
-    p.SetFrame(Frame{{x, 2.56f, 0.98f}, Quat::AngleAxis(180, Vec3::Forward()), Vec3::One()}.Within(frame));
+    p.SetFrame(
+        Frame{{x, 2.56f, 0.98f}, Quat::AngleAxis(180, Vec3::Forward()), Vec3::One()}.Within(frame));
     p.Frustum({0, -0.02f, 0}, sw * 0.5f, 0.01f, 0.22f, 6, c, false);
     p.SetFrame(frame);
   }
   p.Box({0, 3.55f, -0.66f}, {w * 0.8f, 0.6f, 0.08f}, Darker(a, 0.8f));  // the sign board
   if (prizes) {
     // Two shelves of prizes: round bears in loud colours.
-    const Color bears[] = {{0.95f, 0.4f, 0.6f}, {0.4f, 0.75f, 0.95f}, {0.95f, 0.85f, 0.3f},
-                           {0.6f, 0.9f, 0.45f}, {0.9f, 0.55f, 0.25f}};
+    const Color bears[] = {{0.95f, 0.4f, 0.6f},
+                           {0.4f, 0.75f, 0.95f},
+                           {0.95f, 0.85f, 0.3f},
+                           {0.6f, 0.9f, 0.45f},
+                           {0.9f, 0.55f, 0.25f}};
     for (int shelf = 0; shelf < 2; ++shelf) {
       const float y = 1.35f + 0.7f * float(shelf);
       p.Box({0, y, -0.45f}, {w - 0.2f, 0.05f, 0.4f}, kWood);
@@ -129,8 +134,8 @@ void AddLampPost(gen::StaticBatch& batch, const std::string& group, Vec3 foot) {
   g.SetFrame({});
 }
 
-void AddBulbString(gen::StaticBatch& batch, const std::string& group, Vec3 from, Vec3 to,
-                   float sag, int bulbs) {
+void AddBulbString(gen::StaticBatch& batch, const std::string& group, Vec3 from, Vec3 to, float sag,
+                   int bulbs) {
   const DecorMaterials& mat = Materials();
   MeshBuilder& wire = In(batch, group, mat.paint, {});
   MeshBuilder& warm = In(batch, group, mat.glowWarm, {});

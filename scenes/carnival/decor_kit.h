@@ -24,9 +24,8 @@ const DecorMaterials& Materials();
 // A frame standing at `position` turned `yaw` degrees about y.
 gen::Frame Placed(platform::Vec3 position, float yaw);
 
-void AddBooth(gen::StaticBatch& batch, const std::string& group, platform::Vec3 position,
-              float yaw, float width, platform::Color awningA, platform::Color awningB,
-              bool prizes);
+void AddBooth(gen::StaticBatch& batch, const std::string& group, platform::Vec3 position, float yaw,
+              float width, platform::Color awningA, platform::Color awningB, bool prizes);
 void AddLampPost(gen::StaticBatch& batch, const std::string& group, platform::Vec3 foot);
 void AddBulbString(gen::StaticBatch& batch, const std::string& group, platform::Vec3 from,
                    platform::Vec3 to, float sag, int bulbs);

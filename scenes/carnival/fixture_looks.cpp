@@ -84,7 +84,8 @@ struct ItemObjects {
 // The scene's own item (the one that is not the template) of a kind, active or not.
 GameObject* SceneItem(platform::Scene& scene, const GameObject* templ) {
   if (!templ) return nullptr;
-  const std::string name = templ->name.substr(0, templ->name.size() - std::string("_Template").size());
+  const std::string name =
+      templ->name.substr(0, templ->name.size() - std::string("_Template").size());
   return scene.FindAny(name);
 }
 
@@ -141,8 +142,9 @@ std::shared_ptr<const platform::Mesh> DoorMesh(Vec3 size, bool painted) {
   for (float s : {-1.0f, 1.0f}) {
     b.Box({0, h * 0.3f, s * t * 0.45f}, {w * 0.92f, 0.14f, 0.04f}, frame);
     b.Box({0, -h * 0.3f, s * t * 0.45f}, {w * 0.92f, 0.14f, 0.04f}, frame);
-    b.SetFrame({{0, 0, s * t * 0.45f}, Quat::AngleAxis(std::atan2(h * 0.6f, w) * platform::kRad2Deg,
-                                                    {0, 0, 1}), Vec3::One()});
+    b.SetFrame({{0, 0, s * t * 0.45f},
+                Quat::AngleAxis(std::atan2(h * 0.6f, w) * platform::kRad2Deg, {0, 0, 1}),
+                Vec3::One()});
     b.Box({}, {diag * 0.92f, 0.12f, 0.04f}, frame);
     b.SetFrame({});
   }
@@ -230,9 +232,9 @@ void DressDoorsAndLocks(platform::Scene& scene, level::LevelRefs& refs) {
     auto* rule = door->GetComponent<game::Door>();
     for (float s : {-1.0f, 1.0f}) {
       const Quat face = turn * Quat::AngleAxis(s < 0 ? 0.0f : 180.0f, Vec3::Up());
-      GameObject* plate = Child(scene, door, SymbolObjectName(mark), SymbolPlate(mark, 0.8f),
-                                SymbolMaterial(), turn * Vec3{0, 0.45f, s * (local.z * 0.5f + 0.05f)},
-                                face);
+      GameObject* plate =
+          Child(scene, door, SymbolObjectName(mark), SymbolPlate(mark, 0.8f), SymbolMaterial(),
+                turn * Vec3{0, 0.45f, s * (local.z * 0.5f + 0.05f)}, face);
       if (rule) rule->doors.push_back(plate);
     }
     // Both padlocks of the colour (the twin carries the same name).
@@ -262,9 +264,8 @@ void DressDoorsAndLocks(platform::Scene& scene, level::LevelRefs& refs) {
     const float side = lockAt.x > doorAt.x ? 1.0f : -1.0f;
     const Vec3 world{doorAt.x + side * (BoxSize(yellow).x * 0.5f + 0.05f), doorAt.y + 0.45f,
                      doorAt.z};
-    GameObject* plate =
-        Child(scene, yellowLock, SymbolObjectName(mark), SymbolPlate(mark, 0.8f), SymbolMaterial(),
-              {}, Quat::LookRotation({-side, 0, 0}));
+    GameObject* plate = Child(scene, yellowLock, SymbolObjectName(mark), SymbolPlate(mark, 0.8f),
+                              SymbolMaterial(), {}, Quat::LookRotation({-side, 0, 0}));
     plate->transform()->SetPosition(world);
   }
 
@@ -282,7 +283,8 @@ void DressDoorsAndLocks(platform::Scene& scene, level::LevelRefs& refs) {
       b.Box({x, 0, 0}, {0.06f, size.y, 0.06f}, kWhite);
       b.Frustum({x, size.y * 0.5f, 0}, 0.05f, 0.0f, 0.15f, 4, kWhite, false);
     }
-    for (float y : {-1.1f, 0.0f, 1.1f}) b.Box({0, y, 0}, {size.x, 0.1f, size.z}, {0.7f, 0.7f, 0.7f});
+    for (float y : {-1.1f, 0.0f, 1.1f})
+      b.Box({0, y, 0}, {size.x, 0.1f, size.z}, {0.7f, 0.7f, 0.7f});
     b.Box({0, 0, 0.03f}, {size.x - 0.1f, size.y - 0.1f, 0.02f}, {0.18f, 0.16f, 0.2f});  // backing
     SetMesh(exit, b.Build());
   }
@@ -332,9 +334,9 @@ std::shared_ptr<const platform::Mesh> Plank(Vec3 size, bool nailed) {
           {long_x ? size.x * 0.95f : 0.01f, 0.01f, 0.006f}, {0.7f, 0.7f, 0.7f});
   if (nailed)
     for (float x : {-0.45f, 0.45f})
-      for (float y : {-0.22f, 0.22f})
-      {
-        b.SetFrame({{x * size.x, y * size.y, -size.z * 0.5f}, Quat::AngleAxis(-90, Vec3::Right()),
+      for (float y : {-0.22f, 0.22f}) {
+        b.SetFrame({{x * size.x, y * size.y, -size.z * 0.5f},
+                    Quat::AngleAxis(-90, Vec3::Right()),
                     Vec3::One()});
         b.Cylinder({}, 0.025f, 0.012f, 8, {0.3f, 0.3f, 0.32f});
       }
@@ -412,7 +414,8 @@ void DressFixtures(platform::Scene& scene, level::LevelRefs& refs) {
     MeshBuilder b("PlacedPlank");
     const Vec3 size{1, 0.1f, 3};
     for (int i = 0; i < 3; ++i)
-      b.Box({-0.33f + 0.33f * float(i), 0, 0}, {0.3f, size.y, size.z}, i % 2 ? kWhite : Color{0.85f, 0.85f, 0.85f});
+      b.Box({-0.33f + 0.33f * float(i), 0, 0}, {0.3f, size.y, size.z},
+            i % 2 ? kWhite : Color{0.85f, 0.85f, 0.85f});
     for (float z : {-1.2f, 1.2f}) b.Box({0, 0.06f, z}, {1.0f, 0.03f, 0.15f}, {0.6f, 0.6f, 0.6f});
     SetMesh(im.Plank_Placed, b.Build());
   }
@@ -470,7 +473,8 @@ void DressFixtures(platform::Scene& scene, level::LevelRefs& refs) {
     for (int i = 0; i < 14; ++i) {
       const float a = float(i) * 2.4f;
       b.Sphere({std::cos(a) * 0.25f * float(i % 4) / 3.0f, 0.2f - 0.06f * float(i % 5),
-                std::sin(a) * 0.05f}, 0.05f + 0.02f * float(i % 3), 6, kWhite);
+                std::sin(a) * 0.05f},
+               0.05f + 0.02f * float(i % 3), 6, kWhite);
     }
     SetMesh(im.WaterSplach, b.Build());
     SetMaterial(im.WaterSplach, Tinted("WaterSplach", {0.35f, 0.65f, 1.0f}, {0.05f, 0.15f, 0.3f}));
@@ -480,8 +484,8 @@ void DressFixtures(platform::Scene& scene, level::LevelRefs& refs) {
   if (GameObject* cars = scene.FindAny("CircusCars")) {
     MeshBuilder b("BumperCar");
     b.Box({0, -0.15f, 0}, {1.1f, 0.4f, 1.8f}, kWhite);
-    b.Box({0, 0.15f, -0.4f}, {0.9f, 0.5f, 0.3f}, {0.85f, 0.85f, 0.85f});  // the seat's back
-    b.Cylinder({0, -0.4f, 0}, 0.75f, 0.12f, 16, {0.2f, 0.2f, 0.2f});      // the bumper
+    b.Box({0, 0.15f, -0.4f}, {0.9f, 0.5f, 0.3f}, {0.85f, 0.85f, 0.85f});      // the seat's back
+    b.Cylinder({0, -0.4f, 0}, 0.75f, 0.12f, 16, {0.2f, 0.2f, 0.2f});          // the bumper
     b.Cylinder({0, 0.05f, 0.5f}, 0.03f, 2.0f, 6, {0.7f, 0.7f, 0.7f}, false);  // its pole
     SetMesh(cars, b.Build());
   }
@@ -492,7 +496,7 @@ void DressFixtures(platform::Scene& scene, level::LevelRefs& refs) {
     ItemKind kind;
   };
   const Hint hints[] = {
-      {"Plank_Bubble", ItemKind::Plank},       {"Circus_Board_Bubble", ItemKind::Wrench},
+      {"Plank_Bubble", ItemKind::Plank},         {"Circus_Board_Bubble", ItemKind::Wrench},
       {"Escape_Board_Bubble", ItemKind::Wrench}, {"WaterGun_Bubble", ItemKind::WaterGun},
       {"Mallet_Bubble", ItemKind::Mallet},
   };

@@ -89,13 +89,13 @@ void CodeNote(MeshBuilder& b, Vec3 s) {
     const unsigned m = digits[d];
     const float y = 0.0125f;
     // The note is read with its top towards +z: a is the top bar, g the middle.
-    if (m & 1) b.Box({x, y, z + h * 0.5f}, {w, 0.002f, t}, ink);               // a
-    if (m & 2) b.Box({x - w * 0.5f, y, z + h * 0.25f}, {t, 0.002f, h * 0.5f}, ink);  // b
-    if (m & 4) b.Box({x - w * 0.5f, y, z - h * 0.25f}, {t, 0.002f, h * 0.5f}, ink);  // c
-    if (m & 8) b.Box({x, y, z - h * 0.5f}, {w, 0.002f, t}, ink);               // d
+    if (m & 1) b.Box({x, y, z + h * 0.5f}, {w, 0.002f, t}, ink);                      // a
+    if (m & 2) b.Box({x - w * 0.5f, y, z + h * 0.25f}, {t, 0.002f, h * 0.5f}, ink);   // b
+    if (m & 4) b.Box({x - w * 0.5f, y, z - h * 0.25f}, {t, 0.002f, h * 0.5f}, ink);   // c
+    if (m & 8) b.Box({x, y, z - h * 0.5f}, {w, 0.002f, t}, ink);                      // d
     if (m & 16) b.Box({x + w * 0.5f, y, z - h * 0.25f}, {t, 0.002f, h * 0.5f}, ink);  // e
     if (m & 32) b.Box({x + w * 0.5f, y, z + h * 0.25f}, {t, 0.002f, h * 0.5f}, ink);  // f
-    if (m & 64) b.Box({x, y, z}, {w, 0.002f, t}, ink);                         // g
+    if (m & 64) b.Box({x, y, z}, {w, 0.002f, t}, ink);                                // g
   }
   for (float z : {-0.1f, -0.13f, -0.16f})
     b.Box({0, 0.0125f, z * s.z / 0.4f}, {s.x * 0.7f, 0.002f, 0.006f}, {0.5f, 0.5f, 0.6f});

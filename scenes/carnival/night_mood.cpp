@@ -15,13 +15,13 @@ platform::Color Mix(platform::Color a, platform::Color b, float t) {
 }  // namespace
 
 Mood CalmNight() {
-  return {{0.11f, 0.1f, 0.15f, 1}, {0.05f, 0.045f, 0.09f, 1}, {0.01f, 0.012f, 0.05f, 1},
-          {0.09f, 0.06f, 0.14f, 1}, {0.55f, 0.62f, 0.85f, 1}, 0.035f};
+  return {{0.11f, 0.1f, 0.15f, 1},  {0.05f, 0.045f, 0.09f, 1}, {0.01f, 0.012f, 0.05f, 1},
+          {0.09f, 0.06f, 0.14f, 1}, {0.55f, 0.62f, 0.85f, 1},  0.035f};
 }
 
 Mood DozaraNight() {
   return {{0.06f, 0.08f, 0.13f, 1}, {0.03f, 0.05f, 0.08f, 1}, {0.0f, 0.01f, 0.03f, 1},
-          {0.04f, 0.07f, 0.1f, 1}, {0.35f, 0.5f, 0.75f, 1}, 0.05f};
+          {0.04f, 0.07f, 0.1f, 1},  {0.35f, 0.5f, 0.75f, 1},  0.05f};
 }
 
 Mood Blend(const Mood& a, const Mood& b, float t) {

@@ -116,7 +116,8 @@ void MeshBuilder::Sphere(Vec3 center, float radius, int segments, Color color) {
     const float phi = platform::kPi * float(r) / float(rings);
     for (int s = 0; s <= segments; ++s) {
       const float theta = kTau * float(s) / float(segments);
-      const Vec3 n{std::sin(phi) * std::cos(theta), -std::cos(phi), std::sin(phi) * std::sin(theta)};
+      const Vec3 n{std::sin(phi) * std::cos(theta), -std::cos(phi),
+                   std::sin(phi) * std::sin(theta)};
       Vertex(center + n * radius, n, color);
     }
   }
@@ -130,8 +131,8 @@ void MeshBuilder::Sphere(Vec3 center, float radius, int segments, Color color) {
     }
 }
 
-void MeshBuilder::Torus(Vec3 center, float major, float minor, int segments, int sides,
-                        Color color, float sweepDegrees) {
+void MeshBuilder::Torus(Vec3 center, float major, float minor, int segments, int sides, Color color,
+                        float sweepDegrees) {
   segments = std::max(3, segments);
   sides = std::max(3, sides);
   const float sweep = sweepDegrees * platform::kDeg2Rad;
@@ -173,8 +174,9 @@ void MeshBuilder::StripedTent(Vec3 base, float radius, float wallHeight, float p
     Triangle(p, r, q);
     // The roof: a sloped triangle per stripe up to the pole.
     const float rise = peak - wallHeight;
-    const Vec3 m = Vec3{std::cos((a0 + a1) * 0.5f) * rise, radius, std::sin((a0 + a1) * 0.5f) * rise}
-                       .Normalized();
+    const Vec3 m =
+        Vec3{std::cos((a0 + a1) * 0.5f) * rise, radius, std::sin((a0 + a1) * 0.5f) * rise}
+            .Normalized();
     unsigned t0 = Vertex(base + Ring(a0, radius * 1.04f, wallHeight), m, c);
     unsigned t1 = Vertex(base + Ring(a1, radius * 1.04f, wallHeight), m, c);
     unsigned top = Vertex(base + Vec3{0, peak, 0}, m, c);

@@ -39,8 +39,8 @@ class MeshBuilder {
   void Cylinder(platform::Vec3 base, float radius, float height, int segments,
                 platform::Color color, bool caps = true);
   // Like a cylinder whose top radius differs (0 makes a cone).
-  void Frustum(platform::Vec3 base, float bottomRadius, float topRadius, float height,
-               int segments, platform::Color color, bool caps = true);
+  void Frustum(platform::Vec3 base, float bottomRadius, float topRadius, float height, int segments,
+               platform::Color color, bool caps = true);
   void Sphere(platform::Vec3 center, float radius, int segments, platform::Color color);
   // A ring round the y axis: `major` from the centre to the tube's middle, `minor` the tube.
   void Torus(platform::Vec3 center, float major, float minor, int segments, int sides,

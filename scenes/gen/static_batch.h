@@ -24,7 +24,8 @@ class StaticBatch {
  public:
   // The builder collecting `group`'s geometry drawn with `material`, in world units. Set its
   // frame to place a part.
-  MeshBuilder& At(const std::string& group, const std::shared_ptr<const platform::Material>& material);
+  MeshBuilder& At(const std::string& group,
+                  const std::shared_ptr<const platform::Material>& material);
   // A mesh placed at `frame` in the world.
   void Add(const std::string& group, const std::shared_ptr<const platform::Material>& material,
            const platform::Mesh& mesh, const Frame& frame = {});

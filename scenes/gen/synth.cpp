@@ -61,8 +61,8 @@ void Synth::Tone(float start, float seconds, float fromHz, float toHz, Wave wave
   }
 }
 
-void Synth::Noise(float start, float seconds, float amp, float cutoffHz, Envelope env,
-                  float highHz, uint32_t seed) {
+void Synth::Noise(float start, float seconds, float amp, float cutoffHz, Envelope env, float highHz,
+                  uint32_t seed) {
   const int first = Index(start);
   const int count = Index(seconds);
   const int size = static_cast<int>(buffer_.size());
@@ -119,8 +119,7 @@ std::shared_ptr<const platform::AudioClip> ToClip(std::string name, const std::v
   clip->sampleRate = Synth::kRate;
   clip->samples.resize(count);
   for (size_t i = 0; i < count; ++i)
-    clip->samples[i] =
-        static_cast<int16_t>(std::clamp(v[i] * gain, -1.0f, 1.0f) * 32767.0f);
+    clip->samples[i] = static_cast<int16_t>(std::clamp(v[i] * gain, -1.0f, 1.0f) * 32767.0f);
   return clip;
 }
 }  // namespace
