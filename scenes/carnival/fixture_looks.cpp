@@ -218,9 +218,9 @@ const DoorColour kDoors[] = {
 
 }  // namespace
 
-void DressDoorsAndLocks(platform::Scene& scene, level::LevelRefs& refs) {
+void DressDoorsAndLocks(platform::Scene& scene, level::LevelRefs& /*refs*/) {
   for (const DoorColour& d : kDoors) {
-    GameObject* door = refs.Target(d.door);
+    GameObject* door = scene.FindAny(d.door);
     if (!door) continue;
     const Vec3 size = BoxSize(door);
     const Quat turn = DoorTurn(size);
@@ -245,11 +245,11 @@ void DressDoorsAndLocks(platform::Scene& scene, level::LevelRefs& refs) {
   }
 
   // The white padlock on the exit.
-  DressPadlock(scene, refs.Target("White_Lock"), scene.FindAny("Exitdoor1"), "White");
+  DressPadlock(scene, scene.FindAny("White_Lock"), scene.FindAny("Exitdoor1"), "White");
 
   // The yellow door: it has no pieces of its own to hide, but its lock goes when it opens and on
   // a restore, so its symbols ride on the lock.
-  GameObject* yellow = refs.Target("YELLOW_DOOR");
+  GameObject* yellow = scene.FindAny("YELLOW_DOOR");
   GameObject* yellowLock = scene.FindAny("YellowLock");
   if (yellow) {
     const Vec3 size = BoxSize(yellow);
@@ -270,7 +270,7 @@ void DressDoorsAndLocks(platform::Scene& scene, level::LevelRefs& refs) {
   }
 
   // The painted door that never opens, and the exit gate.
-  if (GameObject* purple = refs.Target("PURPLE_DOOR")) {
+  if (GameObject* purple = scene.FindAny("PURPLE_DOOR")) {
     const Vec3 size = BoxSize(purple);
     SetMesh(purple, Turned(DoorMesh(DoorLocalSize(size), true), DoorTurn(size)));
   }

@@ -150,17 +150,16 @@ void BuildRagdoll(Scene& scene, LevelRefs& refs, game::RagdollActivator* ragdoll
 }
 
 // The level's geometry is what the chasers walk on; the doors cut it while they are shut.
-void BuildNavigation(LevelRefs& refs, Scene& scene) {
+void BuildNavigation(Wiring& w) {
   for (const BlockSpec& b : Blocks()) {
-    GameObject* g = scene.FindAny(b.name);
+    GameObject* g = w.Object(b.name);
     if (!g) continue;
     auto* marker = g->AddComponent<platform::NavMeshStatic>();
     marker->agentRadius = 0.45f;
     marker->agentHeight = 2.4f;
   }
   for (const char* name : kDoors) {
-    GameObject* door = refs.Target(name);
-    if (!door) door = scene.FindAny(name);
+    GameObject* door = w.Object(name);
     if (!door || door->GetComponent<platform::NavMeshObstacle>()) continue;
     auto* box = door->GetComponent<platform::BoxCollider>();
     auto* obstacle = door->AddComponent<platform::NavMeshObstacle>();
@@ -189,8 +188,8 @@ C* MakeChaser(LevelRefs& refs, GameObject* g, const Body& body, platform::AudioS
 
 }  // namespace
 
-void BuildChasers(Scene& scene, LevelRefs& refs, const ChaserTuning& tuning) {
-  BuildNavigation(refs, scene);
+void BuildChasers(Scene& scene, LevelRefs& refs, Wiring& wiring, const ChaserTuning& tuning) {
+  BuildNavigation(wiring);
 
   GameObject* scareObject = scene.CreateGameObject("Jumpscare");
   auto* scare = scareObject->AddComponent<platform::AudioSource>();

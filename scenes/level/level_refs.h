@@ -1,10 +1,7 @@
 #pragma once
 // What the level builder made, for the builders that extend the level in their own files (the
-// fixtures and their prompt bindings, the chasers): the key objects and components, found once
-// here instead of by name all over.
-#include <map>
-#include <string>
-
+// fixtures and their prompt bindings, the chasers): the key objects and components it made,
+// handed on directly. Everything else they find by name through their Wiring.
 #include "platform/audio.h"
 #include "platform/game_object.h"
 #include "platform/render.h"
@@ -42,13 +39,6 @@ struct LevelRefs {
 
   platform::GameObject* dozara = nullptr;  // "Dozara", inactive until it arrives
   platform::GameObject* vudi = nullptr;    // "Vudi"
-
-  // The named things the focus ray recognises (doors, locks, boards, stands), by name.
-  std::map<std::string, platform::GameObject*> targets;
-  platform::GameObject* Target(const std::string& name) const {
-    auto it = targets.find(name);
-    return it == targets.end() ? nullptr : it->second;
-  }
 };
 
 }  // namespace scenes::level

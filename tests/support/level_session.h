@@ -37,7 +37,18 @@ class LevelSession {
     return static_cast<engine::headless::MemoryPrefStore&>(runner.prefs());
   }
 
-  void Boot(int index = scenes::level::kFirstPersonIndex) { runner.Boot(index); }
+  // A level that fails to build (its wiring names objects that are not there) stops the test
+  // here, with the scene manager's message naming them.
+  void Boot(int index = scenes::level::kFirstPersonIndex) {
+    runner.Boot(index);
+    platform::Scene* loaded = runner.engine().scenes().activeScene();
+    if (!loaded || loaded->buildIndex() != index) {
+      const auto& lines = runner.log().Lines();
+      ADD_FAILURE() << "build index " << index << " did not load: "
+                    << (lines.empty() ? std::string("(nothing logged)") : lines.back());
+      std::abort();
+    }
+  }
 
   template <class T>
   T& One() {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "game/chasers/dozara.h"
-#include "game/interaction/door.h"
 #include "game/control/crouching_input.h"
+#include "game/interaction/door.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -299,7 +299,8 @@ TEST_P(CarnivalTest, ChasersStepAndBreatheInTheWorldAndFallSilentOnACatch) {
     ASSERT_NE(music, nullptr);
     EXPECT_TRUE(music->loop);
     EXPECT_EQ(music->spatialBlend, 1.0f);
-    auto* steps = chaser.transform()->Find("model")->gameObject()->GetComponent<platform::AudioSource>();
+    auto* steps =
+        chaser.transform()->Find("model")->gameObject()->GetComponent<platform::AudioSource>();
     auto* breath = s.Get(std::string(name) + "_Breath").GetComponent<platform::AudioSource>();
     ASSERT_NE(steps, nullptr);
     ASSERT_NE(breath, nullptr);
@@ -314,9 +315,14 @@ TEST_P(CarnivalTest, ChasersStepAndBreatheInTheWorldAndFallSilentOnACatch) {
   InventoryManager::gameover_vudi = true;  // what a catch raises first
   s.runner.Frames(1);
   for (const char* name : {"Vudi", "Dozara"}) {
-    EXPECT_FALSE(s.Get(std::string(name) + "_Breath").GetComponent<platform::AudioSource>()->enabled());
     EXPECT_FALSE(
-        s.Get(name).transform()->Find("model")->gameObject()->GetComponent<platform::AudioSource>()->enabled());
+        s.Get(std::string(name) + "_Breath").GetComponent<platform::AudioSource>()->enabled());
+    EXPECT_FALSE(s.Get(name)
+                     .transform()
+                     ->Find("model")
+                     ->gameObject()
+                     ->GetComponent<platform::AudioSource>()
+                     ->enabled());
   }
   EXPECT_FALSE(vudiBreath->isPlaying());
 }

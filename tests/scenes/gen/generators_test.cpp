@@ -45,13 +45,27 @@ struct ShapeCase {
 
 TEST(MeshBuilderTest, ShapesFaceOutwardsWhereverTheirFramePutsThem) {
   const ShapeCase cases[] = {
-      {"box", [](MeshBuilder& b) { b.Box({1, 2, 3}, {1, 2, 0.5f}, {}); }, {1, 2, 3}},
-      {"cylinder", [](MeshBuilder& b) { b.Cylinder({0, -1, 0}, 0.5f, 2, 12, {}); }, {0, 0, 0}},
+      {"box",
+       [](MeshBuilder& b) {
+         b.Box({1, 2, 3}, {1, 2, 0.5f}, {});
+       },
+       {1, 2, 3}},
+      {"cylinder",
+       [](MeshBuilder& b) {
+         b.Cylinder({0, -1, 0}, 0.5f, 2, 12, {});
+       },
+       {0, 0, 0}},
       {"cone", [](MeshBuilder& b) { b.Frustum({}, 1, 0, 2, 10, {}); }, {0, 0.5f, 0}},
-      {"sphere", [](MeshBuilder& b) { b.Sphere({2, 0, 0}, 1, 12, {}); }, {2, 0, 0}},
-      {"star", [](MeshBuilder& b) { b.Extrude(scenes::gen::StarOutline(1), 0.2f, {}); },
+      {"sphere",
+       [](MeshBuilder& b) {
+         b.Sphere({2, 0, 0}, 1, 12, {});
+       },
+       {2, 0, 0}},
+      {"star",
+       [](MeshBuilder& b) { b.Extrude(scenes::gen::StarOutline(1), 0.2f, {}); },
        {0, 0, 0.1f}},
-      {"cross", [](MeshBuilder& b) { b.Extrude(scenes::gen::CrossOutline(1), 0.2f, {}); },
+      {"cross",
+       [](MeshBuilder& b) { b.Extrude(scenes::gen::CrossOutline(1), 0.2f, {}); },
        {0, 0, 0.1f}},
   };
   for (const ShapeCase& c : cases) {
@@ -122,7 +136,8 @@ TEST(SynthTest, ClipsReachThePeakAskedForAndLoopsCrossfadeTheirSeam) {
   EXPECT_NEAR(scenes::gen::Peak(*clip), 0.4f, 0.001f);
   EXPECT_EQ(clip->samples.size(), size_t(scenes::gen::Synth::kRate));
   auto loop = s.FinishLoop("loop", 0.4f, 0.25f);
-  EXPECT_EQ(loop->samples.size(), size_t(scenes::gen::Synth::kRate - int(0.25f * scenes::gen::Synth::kRate)));
+  EXPECT_EQ(loop->samples.size(),
+            size_t(scenes::gen::Synth::kRate - int(0.25f * scenes::gen::Synth::kRate)));
   // The same clip on every run.
   scenes::gen::Synth again(1.0f);
   again.Tone(0, 1, 440, 440, scenes::gen::Wave::Sine, 3.0f);
