@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/game_object.h"
 #include "platform/render.h"
@@ -160,7 +161,7 @@ platform::TextMesh* Sign(platform::Scene& scene, platform::Transform* root, cons
   return t;
 }
 
-void TicketBoothAndExit(platform::Scene& scene, StaticBatch& batch, platform::Transform* root) {
+void TicketBoothAndExit(StaticBatch& batch) {
   const Vec3 at = TicketBooth();
   const Frame frame = Placed(at, 180);  // its window looks back down the hall
   MeshBuilder& p = batch.At("ExitHall", Materials().paint);
@@ -175,9 +176,6 @@ void TicketBoothAndExit(platform::Scene& scene, StaticBatch& batch, platform::Tr
   g.SetFrame(frame);
   g.Box({0, 1.5f, 0.8f}, {1.1f, 0.9f, 0.03f}, {0.9f, 0.7f, 0.45f});  // the lit window
   g.SetFrame({});
-  Sign(scene, root, "TicketBooth_Sign", "TICKETS", at + Vec3{0, 2.05f, -0.83f}, 0, {1, 0.85f, 0.4f},
-       0.16f);
-  Lamp(scene, root, "TicketBooth_Lamp", at + Vec3{0, 1.8f, -1.4f}, {1, 0.8f, 0.5f}, 6, 1.2f);
 
   // The exit gate's arch above the fence, and its sign.
   MeshBuilder& arch = batch.At("ExitHall", Materials().paint);
@@ -186,43 +184,23 @@ void TicketBoothAndExit(platform::Scene& scene, StaticBatch& batch, platform::Tr
   MeshBuilder& bulbs = batch.At("ExitHall", Materials().glowRed);
   for (int i = 0; i <= 16; ++i)
     bulbs.Sphere({-1.7f + 3.4f * float(i) / 16, 5.45f, 19.5f}, 0.06f, 6, {1, 1, 1});
-  Sign(scene, root, "Exit_Sign", "EXIT", {0, 5.0f, 19.45f}, 0, {1, 0.3f, 0.25f}, 0.35f);
 }
 
-}  // namespace
-
-void BuildGrounds(platform::Scene& scene, level::LevelRefs& refs, platform::Transform* root) {
-  (void)refs;
+// Everything of the grounds that is merged: it depends on the layouts alone.
+std::vector<StaticBatch::Baked> Geometry() {
   StaticBatch batch;
   for (const level::BlockSpec& b : level::Blocks()) {
     const std::string name = b.name;
-    GameObject* g = scene.FindAny(name);
-    const bool wall = name.rfind("Wall_", 0) == 0;
-    const bool stall = name.rfind("Stall_", 0) == 0;
-    if (!g || !(wall || stall || name == "Floor")) continue;
-    // The block-out's box stays the collider and the walkable mesh; only its look goes.
-    if (auto* r = g->GetComponent<platform::MeshRenderer>()) r->SetEnabled(false);
-    if (wall) Fence(batch, b);
-    if (stall)  // the stalls become booths facing the hub's middle
+    if (name.rfind("Wall_", 0) == 0) Fence(batch, b);
+    if (name.rfind("Stall_", 0) == 0)  // the stalls become booths facing the hub's middle
       AddBooth(batch, AreaAt(b.center), {b.center.x, 0, b.center.z + 0.3f}, 180, b.size.x,
                {0.75f, 0.15f, 0.2f}, {0.95f, 0.9f, 0.8f}, true);
   }
   Ground(batch);
-  int i = 0;
-  for (const BoothSpec& b : Booths()) {
+  for (const BoothSpec& b : Booths())
     AddBooth(batch, AreaAt(b.position), b.position, b.facing, b.width, b.awningA, b.awningB,
              b.prizes);
-    // Each booth's own lamp under its awning.
-    const Vec3 front = b.position + Quat::AngleAxis(b.facing, Vec3::Up()) * Vec3{0, 2.6f, 0.9f};
-    Lamp(scene, root, ("Booth_Lamp_" + std::to_string(++i)).c_str(), front, {1, 0.72f, 0.42f}, 6.5f,
-         1.1f);
-  }
-  i = 0;
-  for (const LampSpec& l : Lamps()) {
-    AddLampPost(batch, AreaAt(l.position), l.position);
-    Lamp(scene, root, ("Lamp_" + std::to_string(++i)).c_str(), l.position + Vec3{0, 3.3f, 0},
-         l.light, l.range, l.intensity);
-  }
+  for (const LampSpec& l : Lamps()) AddLampPost(batch, AreaAt(l.position), l.position);
   for (const BulbStringSpec& s : BulbStrings())
     AddBulbString(batch, AreaAt((s.from + s.to) * 0.5f), s.from, s.to, s.sag, s.bulbs);
   for (const PropSpec& p : Props()) {
@@ -233,8 +211,41 @@ void BuildGrounds(platform::Scene& scene, level::LevelRefs& refs, platform::Tran
   }
   for (const TentSpec& t : Tents())
     AddTent(batch, "Outside", t.position, t.radius, t.wallHeight, t.peak, t.stripes, t.a, t.b);
-  TicketBoothAndExit(scene, batch, root);
-  batch.Flush(scene, root, kDecorLayer);
+  TicketBoothAndExit(batch);
+  return batch.Bake();
+}
+
+}  // namespace
+
+void BuildGrounds(platform::Scene& scene, level::LevelRefs& refs, platform::Transform* root) {
+  (void)refs;
+  for (const level::BlockSpec& b : level::Blocks()) {
+    const std::string name = b.name;
+    GameObject* g = scene.FindAny(name);
+    if (!g || !(name.rfind("Wall_", 0) == 0 || name.rfind("Stall_", 0) == 0 || name == "Floor"))
+      continue;
+    // The block-out's box stays the collider and the walkable mesh; only its look goes.
+    if (auto* r = g->GetComponent<platform::MeshRenderer>()) r->SetEnabled(false);
+  }
+  static const std::vector<StaticBatch::Baked> baked = Geometry();
+  StaticBatch::Place(scene, root, kDecorLayer, baked);
+
+  int i = 0;
+  for (const BoothSpec& b : Booths()) {
+    // Each booth's own lamp under its awning.
+    const Vec3 front = b.position + Quat::AngleAxis(b.facing, Vec3::Up()) * Vec3{0, 2.6f, 0.9f};
+    Lamp(scene, root, ("Booth_Lamp_" + std::to_string(++i)).c_str(), front, {1, 0.72f, 0.42f}, 6.5f,
+         1.1f);
+  }
+  i = 0;
+  for (const LampSpec& l : Lamps())
+    Lamp(scene, root, ("Lamp_" + std::to_string(++i)).c_str(), l.position + Vec3{0, 3.3f, 0},
+         l.light, l.range, l.intensity);
+  const Vec3 booth = TicketBooth();
+  Sign(scene, root, "TicketBooth_Sign", "TICKETS", booth + Vec3{0, 2.05f, -0.83f}, 0,
+       {1, 0.85f, 0.4f}, 0.16f);
+  Lamp(scene, root, "TicketBooth_Lamp", booth + Vec3{0, 1.8f, -1.4f}, {1, 0.8f, 0.5f}, 6, 1.2f);
+  Sign(scene, root, "Exit_Sign", "EXIT", {0, 5.0f, 19.45f}, 0, {1, 0.3f, 0.25f}, 0.35f);
 }
 
 }  // namespace scenes::carnival

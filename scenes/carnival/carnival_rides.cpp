@@ -3,6 +3,7 @@
 // one object each (and the wheel's cars), posed by the ride components.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/game_object.h"
 #include "platform/render.h"
@@ -28,14 +29,22 @@ constexpr Color kRed{0.75f, 0.12f, 0.14f};
 constexpr Color kCream{0.93f, 0.86f, 0.7f};
 constexpr Color kGold{0.85f, 0.65f, 0.25f};
 
+using MeshPtr = std::shared_ptr<const platform::Mesh>;
+
 GameObject* Drawn(platform::Scene& scene, const std::string& name, platform::Transform* parent,
-                  const MeshBuilder& b, const std::shared_ptr<const platform::Material>& m) {
+                  const MeshPtr& mesh, const std::shared_ptr<const platform::Material>& m) {
   GameObject* g = scene.CreateGameObject(name, parent);
   g->layer = kDecorLayer;
-  g->AddComponent<platform::MeshFilter>()->mesh = b.Build();
+  g->AddComponent<platform::MeshFilter>()->mesh = mesh;
   g->AddComponent<platform::MeshRenderer>()->material = m;
   return g;
 }
+
+// What the rides are made of, built once a run: the stands merged, the turning parts whole.
+struct Parts {
+  std::vector<gen::StaticBatch::Baked> stands;
+  MeshPtr rim, rimBulbs, car, top, topBulbs;
+};
 
 // A strut from a to b, square in section.
 void Strut(MeshBuilder& b, Vec3 a, Vec3 c, float thick, Color color) {
@@ -47,7 +56,7 @@ void Strut(MeshBuilder& b, Vec3 a, Vec3 c, float thick, Color color) {
   b.SetFrame(keep);
 }
 
-void Wheel(platform::Scene& scene, gen::StaticBatch& batch, platform::Transform* root) {
+void WheelParts(gen::StaticBatch& batch, Parts& parts) {
   const RideSpec w = FerrisWheel();
   const float hubHeight = w.size + 1.5f;
   // The stand: two A-frames either side of the wheel.
@@ -62,10 +71,6 @@ void Wheel(platform::Scene& scene, gen::StaticBatch& batch, platform::Transform*
   stand.Box({0, 0.3f, 0}, {w.size * 1.3f, 0.6f, 3.4f}, {0.3f, 0.28f, 0.26f});  // the platform
   stand.SetFrame({});
 
-  GameObject* ride = scene.CreateGameObject("FerrisWheel", root);
-  ride->layer = kDecorLayer;
-  ride->transform()->SetPosition(w.position);
-  ride->transform()->SetRotation(Quat::AngleAxis(w.facing, Vec3::Up()));
   // The turning wheel: two rims, spokes, the hub, and its bulbs, about the local z axle.
   MeshBuilder rim("FerrisWheel_Rim");
   MeshBuilder bulbs("FerrisWheel_Bulbs");
@@ -87,32 +92,39 @@ void Wheel(platform::Scene& scene, gen::StaticBatch& batch, platform::Transform*
   rim.SetFrame({{0, 0, -1.0f}, Quat::AngleAxis(90, Vec3::Right()), Vec3::One()});
   rim.Cylinder({}, 0.6f, 2.0f, 12, kGold);
   rim.SetFrame({});
-  GameObject* wheel = Drawn(scene, "FerrisWheel_Wheel", ride->transform(), rim, Materials().paint);
-  wheel->transform()->SetLocalPosition({0, hubHeight, 0});
-  Drawn(scene, "FerrisWheel_Bulbs", wheel->transform(), bulbs, Materials().glowWarm);
-
-  auto* motion = ride->AddComponent<FerrisWheelMotion>();
-  motion->wheel = wheel->transform();
-  motion->radius = w.size;
-  motion->degreesPerSecond = w.speed;
+  parts.rim = rim.Build();
+  parts.rimBulbs = bulbs.Build();
   // The cars hang from the rim, level whatever the wheel's angle.
   MeshBuilder car("FerrisWheel_Car");
   car.Box({0, -1.3f, 0}, {1.6f, 1.0f, 1.2f}, kRed);
   car.Box({0, -0.75f, 0}, {1.7f, 0.1f, 1.3f}, kCream);
   car.Frustum({0, -0.7f, 0}, 0.95f, 0.15f, 0.5f, 8, kCream);
   car.Box({0, -0.2f, 0}, {0.1f, 0.6f, 0.1f}, kSteel);
-  const auto carMesh = car.Build();
+  parts.car = car.Build();
+}
+
+void Wheel(platform::Scene& scene, const Parts& parts, platform::Transform* root) {
+  const RideSpec w = FerrisWheel();
+  GameObject* ride = scene.CreateGameObject("FerrisWheel", root);
+  ride->layer = kDecorLayer;
+  ride->transform()->SetPosition(w.position);
+  ride->transform()->SetRotation(Quat::AngleAxis(w.facing, Vec3::Up()));
+  GameObject* wheel =
+      Drawn(scene, "FerrisWheel_Wheel", ride->transform(), parts.rim, Materials().paint);
+  wheel->transform()->SetLocalPosition({0, w.size + 1.5f, 0});
+  Drawn(scene, "FerrisWheel_Bulbs", wheel->transform(), parts.rimBulbs, Materials().glowWarm);
+  auto* motion = ride->AddComponent<FerrisWheelMotion>();
+  motion->wheel = wheel->transform();
+  motion->radius = w.size;
+  motion->degreesPerSecond = w.speed;
   for (int i = 0; i < 10; ++i) {
-    GameObject* g =
-        scene.CreateGameObject("FerrisWheel_Car_" + std::to_string(i + 1), ride->transform());
-    g->layer = kDecorLayer;
-    g->AddComponent<platform::MeshFilter>()->mesh = carMesh;
-    g->AddComponent<platform::MeshRenderer>()->material = Materials().paint;
+    GameObject* g = Drawn(scene, "FerrisWheel_Car_" + std::to_string(i + 1), ride->transform(),
+                          parts.car, Materials().paint);
     motion->cars.push_back(g->transform());
   }
 }
 
-void CarouselRide(platform::Scene& scene, gen::StaticBatch& batch, platform::Transform* root) {
+void CarouselParts(gen::StaticBatch& batch, Parts& parts) {
   const RideSpec c = Carousel();
   MeshBuilder& base = batch.At("Rides", Materials().paint);
   base.SetFrame(Placed(c.position, 0));
@@ -120,9 +132,6 @@ void CarouselRide(platform::Scene& scene, gen::StaticBatch& batch, platform::Tra
   base.Cylinder({0, 0.5f, 0}, 0.5f, 8.0f, 12, kGold);  // the centre pole stays put
   base.SetFrame({});
 
-  GameObject* top = scene.CreateGameObject("Carousel", root);
-  top->layer = kDecorLayer;
-  top->transform()->SetPosition(c.position);
   MeshBuilder turning("Carousel_Top");
   turning.Cylinder({0, 0.5f, 0}, c.size, 0.2f, 32, kCream);
   turning.StripedTent({0, 5.2f, 0}, c.size + 0.3f, 1.0f, 4.2f, 20, kRed, kCream);
@@ -145,15 +154,23 @@ void CarouselRide(platform::Scene& scene, gen::StaticBatch& batch, platform::Tra
     turning.Box({0, 0.24f, -0.1f}, {0.38f, 0.08f, 0.4f}, kRed);  // the saddle
     turning.SetFrame(keep);
   }
-  GameObject* spin = Drawn(scene, "Carousel_Top", top->transform(), turning, Materials().paint);
-  (void)spin;
+  parts.top = turning.Build();
   MeshBuilder bulbs("Carousel_Bulbs");
   for (int i = 0; i < 40; ++i) {
     const float a = 2.0f * platform::kPi * float(i) / 40.0f;
     bulbs.Sphere({std::cos(a) * (c.size + 0.35f), 5.15f, std::sin(a) * (c.size + 0.35f)}, 0.14f, 6,
                  {1, 1, 1});
   }
-  Drawn(scene, "Carousel_Bulbs", top->transform(), bulbs, Materials().glowRed);
+  parts.topBulbs = bulbs.Build();
+}
+
+void CarouselRide(platform::Scene& scene, const Parts& parts, platform::Transform* root) {
+  const RideSpec c = Carousel();
+  GameObject* top = scene.CreateGameObject("Carousel", root);
+  top->layer = kDecorLayer;
+  top->transform()->SetPosition(c.position);
+  Drawn(scene, "Carousel_Top", top->transform(), parts.top, Materials().paint);
+  Drawn(scene, "Carousel_Bulbs", top->transform(), parts.topBulbs, Materials().glowRed);
   auto* spinner = top->AddComponent<Spinner>();
   spinner->degreesPerSecond = c.speed;
 }
@@ -161,10 +178,17 @@ void CarouselRide(platform::Scene& scene, gen::StaticBatch& batch, platform::Tra
 }  // namespace
 
 void BuildRides(platform::Scene& scene, platform::Transform* root) {
-  gen::StaticBatch batch;
-  Wheel(scene, batch, root);
-  CarouselRide(scene, batch, root);
-  batch.Flush(scene, root, kDecorLayer);
+  static const Parts parts = [] {
+    Parts p;
+    gen::StaticBatch batch;
+    WheelParts(batch, p);
+    CarouselParts(batch, p);
+    p.stands = batch.Bake();
+    return p;
+  }();
+  gen::StaticBatch::Place(scene, root, kDecorLayer, parts.stands);
+  Wheel(scene, parts, root);
+  CarouselRide(scene, parts, root);
 }
 
 }  // namespace scenes::carnival

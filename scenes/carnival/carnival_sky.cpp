@@ -18,6 +18,10 @@ using platform::Color;
 using platform::Quat;
 using platform::Vec3;
 
+namespace {
+void Stars(gen::StaticBatch& batch);
+}
+
 void BuildSky(platform::Scene& scene, platform::Transform* root) {
   platform::GameObject* night = scene.CreateGameObject("Night", root);
   night->layer = kDecorLayer;
@@ -32,7 +36,16 @@ void BuildSky(platform::Scene& scene, platform::Transform* root) {
   light->color = CalmNight().moon;
   light->intensity = 0.55f;
 
-  gen::StaticBatch batch;
+  static const auto baked = [] {
+    gen::StaticBatch batch;
+    Stars(batch);
+    return batch.Bake();
+  }();
+  gen::StaticBatch::Place(scene, root, kDecorLayer, baked);
+}
+
+namespace {
+void Stars(gen::StaticBatch& batch) {
   gen::MeshBuilder& sky = batch.At("Sky", Materials().glowSky);
   // The moon: a disc facing the yard, a faint halo round it, far off but inside the camera's
   // reach.
@@ -59,7 +72,7 @@ void BuildSky(platform::Scene& scene, platform::Transform* root) {
     sky.Extrude(gen::PolygonOutline(size, 4), 0.05f, {glow, glow, glow * 1.05f});
   }
   sky.SetFrame({});
-  batch.Flush(scene, root, kDecorLayer);
 }
+}  // namespace
 
 }  // namespace scenes::carnival

@@ -165,21 +165,21 @@ Clip Chase(const char* name, float root, const float (&figure)[8], float step) {
          {0.2f, 0, 0.01f}, 0.3f, 0.01f);
   for (int i = 0; i < 8; ++i) {
     const float hz = Note(root + figure[i]) * 1.006f;
-    s.Strike(step * float(i), hz, 0.45f, 3.0f);
+    s.Strike(step * float(i), hz, 0.45f, 4.0f);
   }
   return s.FinishLoop(name, kMusicPeak, 0.4f);
 }
 
 Clip NightAmbience() {
-  const float seconds = 12.0f;
+  const float seconds = 8.0f;
   Synth s(seconds + 1.0f);
   // Wind: two bands of noise that rise and fall at their own pace.
   s.Noise(0.0f, seconds + 1.0f, 0.6f, 400, {0.5f, 0, 0.01f}, 60, 81);
-  s.Swell(1.0f / 6.0f, 0.7f);
+  s.Swell(1.0f / 4.0f, 0.7f);
   s.Noise(0.0f, seconds + 1.0f, 0.25f, 1200, {0.5f, 0, 0.01f}, 500, 83);
   // A fairground organ far away: a waltz in a minor key, soft and a little wobbly.
   const float melody[] = {0, 3, 7, 8, 7, 3, 2, -2, 0, 3, 7, 12, 10, 8, 7, 3};
-  const float beat = 0.75f;
+  const float beat = 0.5f;
   for (int i = 0; i < 16; ++i) {
     s.Organ(beat * float(i), beat * 0.9f, Note(melody[i] - 5) * 0.995f, 0.05f);
     if (i % 3 == 0) s.Organ(beat * float(i), beat * 2.7f, Note(-29), 0.04f);

@@ -18,10 +18,12 @@ Vec3 Ring(float angle, float radius, float y) {
 }  // namespace
 
 Vec3 Frame::Point(Vec3 p) const {
+  if (rotation == platform::Quat{} && scale == Vec3::One()) return position + p;
   return position + rotation * platform::Scale(p, scale);
 }
 
 Vec3 Frame::Direction(Vec3 n) const {
+  if (scale == Vec3::One()) return rotation == platform::Quat{} ? n : rotation * n;
   // Normals go through the inverse scale, so a squashed sphere still lights right.
   Vec3 inv{n.x / scale.x, n.y / scale.y, n.z / scale.z};
   return (rotation * inv).Normalized();
@@ -232,6 +234,13 @@ void MeshBuilder::Append(const Mesh& mesh, Color tint) {
 
 std::shared_ptr<const Mesh> MeshBuilder::Build() const {
   return std::make_shared<const Mesh>(mesh_);
+}
+
+Mesh MeshBuilder::Release() {
+  Mesh out = std::move(mesh_);
+  mesh_ = Mesh{};
+  mesh_.name = out.name;
+  return out;
 }
 
 std::vector<Vec2> CircleOutline(float size, int segments) {

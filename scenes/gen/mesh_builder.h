@@ -62,6 +62,8 @@ class MeshBuilder {
   bool empty() const { return mesh_.vertices.empty(); }
   size_t vertexCount() const { return mesh_.vertices.size(); }
   std::shared_ptr<const platform::Mesh> Build() const;
+  // Hands the mesh out without a copy; the builder is empty afterwards.
+  platform::Mesh Release();
   const platform::Mesh& mesh() const { return mesh_; }
 
  private:

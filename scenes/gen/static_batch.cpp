@@ -40,12 +40,11 @@ bool StaticBatch::AddObject(const std::string& group, const platform::GameObject
   return true;
 }
 
-std::vector<platform::GameObject*> StaticBatch::Flush(platform::Scene& scene,
-                                                      platform::Transform* parent, int layer) {
-  std::vector<platform::GameObject*> made;
+std::vector<StaticBatch::Baked> StaticBatch::Bake() {
+  std::vector<Baked> baked;
   for (auto& [key, entry] : builders_) {
     if (entry.builder.empty()) continue;
-    auto mesh = std::make_shared<platform::Mesh>(entry.builder.mesh());
+    auto mesh = std::make_shared<platform::Mesh>(entry.builder.Release());
     // Centred on its bounds, so that the renderer picks the lamps near it, not near the origin.
     constexpr float kBig = std::numeric_limits<float>::max();
     Vec3 lo{kBig, kBig, kBig}, hi{-kBig, -kBig, -kBig};
@@ -55,15 +54,31 @@ std::vector<platform::GameObject*> StaticBatch::Flush(platform::Scene& scene,
     }
     const Vec3 centre = (lo + hi) * 0.5f;
     for (Vec3& v : mesh->vertices) v -= centre;
-    platform::GameObject* g = scene.CreateGameObject(mesh->name, parent);
-    g->transform()->SetPosition(centre);
-    g->layer = layer;
-    g->AddComponent<platform::MeshFilter>()->mesh = std::move(mesh);
-    g->AddComponent<platform::MeshRenderer>()->material = entry.material;
-    made.push_back(g);
+    std::string name = mesh->name;
+    baked.push_back({std::move(name), std::move(mesh), entry.material, centre});
   }
   builders_.clear();
+  return baked;
+}
+
+std::vector<platform::GameObject*> StaticBatch::Place(platform::Scene& scene,
+                                                      platform::Transform* parent, int layer,
+                                                      const std::vector<Baked>& baked) {
+  std::vector<platform::GameObject*> made;
+  for (const Baked& b : baked) {
+    platform::GameObject* g = scene.CreateGameObject(b.name, parent);
+    g->transform()->SetPosition(b.position);
+    g->layer = layer;
+    g->AddComponent<platform::MeshFilter>()->mesh = b.mesh;
+    g->AddComponent<platform::MeshRenderer>()->material = b.material;
+    made.push_back(g);
+  }
   return made;
+}
+
+std::vector<platform::GameObject*> StaticBatch::Flush(platform::Scene& scene,
+                                                      platform::Transform* parent, int layer) {
+  return Place(scene, parent, layer, Bake());
 }
 
 }  // namespace scenes::gen

@@ -37,6 +37,19 @@ class StaticBatch {
   std::vector<platform::GameObject*> Flush(platform::Scene& scene, platform::Transform* parent,
                                            int layer);
 
+  // The merged meshes, ready to be placed in any number of scenes: the same layout builds the
+  // same batches, so a level built again (after a catch) places what the first build merged.
+  struct Baked {
+    std::string name;
+    std::shared_ptr<const platform::Mesh> mesh;
+    std::shared_ptr<const platform::Material> material;
+    platform::Vec3 position;
+  };
+  std::vector<Baked> Bake();
+  static std::vector<platform::GameObject*> Place(platform::Scene& scene,
+                                                  platform::Transform* parent, int layer,
+                                                  const std::vector<Baked>& baked);
+
   size_t batchCount() const { return builders_.size(); }
 
  private:

@@ -9,6 +9,7 @@ namespace scenes::gen {
 
 namespace {
 constexpr float kTau = 2.0f * platform::kPi;
+constexpr double kInvRate = 1.0 / double(Synth::kRate);
 
 struct NoiseSource {
   uint32_t state;
@@ -18,11 +19,34 @@ struct NoiseSource {
   }
 };
 
+// One turn of a sine in a table: the synthesiser makes millions of samples at start-up, and a
+// look-up with interpolation is several times cheaper than std::sin and as clean to the ear.
+constexpr int kTable = 4096;
+struct SineTable {
+  float v[kTable + 1];
+  SineTable() {
+    for (int i = 0; i <= kTable; ++i) v[i] = std::sin(kTau * float(i) / float(kTable));
+  }
+};
+const SineTable kSine;
+
+// The fraction of a turn; phases here only ever grow from zero.
+inline double Turn(double phase) {
+  return phase - double(static_cast<long long>(phase));
+}
+
+inline float Sine(double phase) {
+  const double p = Turn(phase) * kTable;
+  const int i = static_cast<int>(p);
+  const float f = float(p - double(i));
+  return kSine.v[i] + (kSine.v[i + 1] - kSine.v[i]) * f;
+}
+
 float Shape(Wave wave, double phase) {
-  const float p = float(phase - std::floor(phase));
+  const float p = float(Turn(phase));
   switch (wave) {
     case Wave::Sine:
-      return std::sin(p * kTau);
+      return Sine(phase);
     case Wave::Square:
       return p < 0.5f ? 0.7f : -0.7f;
     case Wave::Saw:
@@ -32,17 +56,49 @@ float Shape(Wave wave, double phase) {
   }
   return 0;
 }
+
+// A sine that turns at a steady rate, sample by sample: two multiplications, no table.
+struct Phasor {
+  explicit Phasor(double hz, double startTurn = 0)
+      : cr(std::cos(double(kTau) * hz * kInvRate)),
+        sr(std::sin(double(kTau) * hz * kInvRate)),
+        c(std::cos(double(kTau) * startTurn)),
+        s(std::sin(double(kTau) * startTurn)) {}
+  float Next() {
+    const double nc = c * cr - s * sr;
+    s = s * cr + c * sr;
+    c = nc;
+    return float(s);
+  }
+  double cr, sr, c, s;
+};
+
+// An envelope walked sample by sample: the decay is one multiplication a sample.
+struct EnvelopeWalk {
+  EnvelopeWalk(const Envelope& e, int samples)
+      : attack(std::max(1, static_cast<int>(e.attack * float(Synth::kRate)))),
+        release(static_cast<int>(e.release * float(Synth::kRate))),
+        count(samples),
+        fall(e.decay > 0 ? std::exp(-e.decay / float(Synth::kRate)) : 1.0f),
+        rise(1.0f / float(attack)),
+        close(release > 0 ? 1.0f / float(release) : 0.0f) {}
+  // The level of sample i (called for i = 0, 1, 2, ...).
+  float Next(int i) {
+    float level = i < attack ? float(i) * rise : (decayed *= fall);
+    const int left = count - i;
+    if (left < release) level *= float(left) * close;
+    return level;
+  }
+  // Past the attack and so far down that the rest cannot be heard.
+  bool Silent() const { return decayed < 1e-3f; }
+  int attack, release, count;
+  float fall, rise, close;
+  float decayed = 1.0f;
+};
+
 }  // namespace
 
 Synth::Synth(float seconds) : buffer_(static_cast<size_t>(std::max(1, Index(seconds))), 0.0f) {}
-
-float Synth::Level(const Envelope& env, float t, float seconds) {
-  float level = env.attack > 0 ? std::min(1.0f, t / env.attack) : 1.0f;
-  if (env.decay > 0) level *= std::exp(-env.decay * std::max(0.0f, t - env.attack));
-  const float left = seconds - t;
-  if (env.release > 0 && left < env.release) level *= std::max(0.0f, left / env.release);
-  return level;
-}
 
 void Synth::Tone(float start, float seconds, float fromHz, float toHz, Wave wave, float amp,
                  Envelope env, float vibratoHz, float vibratoDepth) {
@@ -50,14 +106,34 @@ void Synth::Tone(float start, float seconds, float fromHz, float toHz, Wave wave
   const int count = Index(seconds);
   const int size = static_cast<int>(buffer_.size());
   double phase = 0;
-  const float ratio = toHz / std::max(fromHz, 1.0f);
+  Phasor wobble(vibratoHz > 0 ? vibratoHz : 1.0f);
+  // The glide is exponential: the same ratio from one sample to the next.
+  const double step =
+      std::pow(double(toHz) / double(std::max(fromHz, 1.0f)), 1.0 / std::max(count, 1));
+  double hz = fromHz;
+  EnvelopeWalk walk(env, count);
+  if (wave == Wave::Sine && fromHz == toHz && vibratoHz <= 0) {
+    // A steady sine (every partial of struck metal): a turning phasor, two multiplications a
+    // sample and no table.
+    Phasor sine(fromHz);
+    for (int i = 0; i < count && first + i < size; ++i) {
+      const float level = walk.Next(i);
+      if (walk.Silent()) break;
+      const float v = sine.Next();
+      if (first + i >= 0) At(first + i) += v * amp * level;
+    }
+    return;
+  }
   for (int i = 0; i < count && first + i < size; ++i) {
-    const float t = float(i) / float(kRate);
-    const float u = float(i) / float(std::max(count, 1));
-    float hz = fromHz * std::pow(ratio, u);
-    if (vibratoHz > 0) hz *= 1.0f + vibratoDepth * std::sin(kTau * vibratoHz * t);
-    phase += double(hz) / double(kRate);
-    if (first + i >= 0) At(first + i) += Shape(wave, phase) * amp * Level(env, t, seconds);
+    const float level = walk.Next(i);
+    if (walk.Silent()) break;
+    double now = hz;
+    if (vibratoHz > 0) {
+      now *= 1.0 + double(vibratoDepth * wobble.Next());
+    }
+    phase += now * kInvRate;
+    hz *= step;
+    if (first + i >= 0) At(first + i) += Shape(wave, phase) * amp * level;
   }
 }
 
@@ -70,25 +146,53 @@ void Synth::Noise(float start, float seconds, float amp, float cutoffHz, Envelop
   const float a = 1.0f - std::exp(-kTau * cutoffHz / float(kRate));
   const float h = highHz > 0 ? 1.0f - std::exp(-kTau * highHz / float(kRate)) : 0.0f;
   float low = 0, floor = 0;
+  EnvelopeWalk walk(env, count);
   for (int i = 0; i < count && first + i < size; ++i) {
     low += (noise.Next() - low) * a;
     floor += (low - floor) * h;
-    const float t = float(i) / float(kRate);
-    if (first + i >= 0) At(first + i) += (low - floor) * amp * Level(env, t, seconds);
+    const float level = walk.Next(i);
+    if (walk.Silent()) break;
+    if (first + i >= 0) At(first + i) += (low - floor) * amp * level;
   }
 }
 
+namespace {
+// One cycle of the organ's stop: its harmonics summed once into a table.
+struct OrganTable {
+  float v[kTable + 1];
+  OrganTable() {
+    constexpr float kLevels[] = {1.0f, 0.5f, 0.3f, 0.18f, 0.0f, 0.08f};
+    for (int i = 0; i <= kTable; ++i) {
+      v[i] = 0;
+      for (int h = 0; h < 6; ++h)
+        v[i] += kLevels[h] * std::sin(kTau * float(h + 1) * float(i) / float(kTable));
+    }
+  }
+};
+const OrganTable kOrgan;
+}  // namespace
+
 void Synth::Organ(float start, float seconds, float hz, float amp) {
-  const Envelope env{0.03f, 0.0f, 0.08f};
-  // Harmonics of a reedy stop, each with its own level.
-  const float harmonics[][2] = {{1, 1.0f}, {2, 0.5f}, {3, 0.3f}, {4, 0.18f}, {6, 0.08f}};
-  for (const auto& h : harmonics)
-    Tone(start, seconds, hz * h[0], hz * h[0], Wave::Sine, amp * h[1], env, 5.5f, 0.004f);
+  // A reedy stop with a slow tremolo.
+  const int first = Index(start);
+  const int count = Index(seconds);
+  const int size = static_cast<int>(buffer_.size());
+  EnvelopeWalk walk({0.03f, 0.0f, 0.08f}, count);
+  double phase = 0;
+  Phasor wobble(5.5);
+  for (int i = 0; i < count && first + i < size; ++i) {
+    const float level = walk.Next(i);
+    phase += double(hz) * (1.0 + 0.004 * double(wobble.Next())) * kInvRate;
+    const double p = Turn(phase) * kTable;
+    const int k = static_cast<int>(p);
+    const float v = kOrgan.v[k] + (kOrgan.v[k + 1] - kOrgan.v[k]) * float(p - double(k));
+    if (first + i >= 0) At(first + i) += v * amp * level;
+  }
 }
 
 void Synth::Strike(float start, float hz, float amp, float decay) {
-  const float partials[][2] = {{1.0f, 1.0f}, {2.76f, 0.55f}, {5.4f, 0.3f}, {8.93f, 0.15f}};
-  const float seconds = std::min(3.0f, 6.0f / std::max(decay, 0.5f));
+  const float partials[][2] = {{1.0f, 1.0f}, {2.76f, 0.5f}, {5.4f, 0.25f}};
+  const float seconds = std::min(3.0f, 5.0f / std::max(decay, 0.5f));
   for (const auto& p : partials)
     Tone(start, seconds, hz * p[0], hz * p[0], Wave::Sine, amp * p[1],
          {0.001f, decay * (0.6f + p[0] * 0.25f), 0.01f});
@@ -101,10 +205,10 @@ void Synth::Knock(float start, float hz, float amp) {
 }
 
 void Synth::Swell(float rateHz, float depth, float phase) {
-  for (size_t i = 0; i < buffer_.size(); ++i) {
-    const float t = float(i) / float(kRate);
-    const float s = (std::sin(kTau * (rateHz * t + phase)) + 1.0f) * 0.5f;
-    buffer_[i] *= 1.0f - depth * (1.0f - s);
+  Phasor turn(rateHz, phase);
+  for (float& v : buffer_) {
+    const float s = (turn.Next() + 1.0f) * 0.5f;
+    v *= 1.0f - depth * (1.0f - s);
   }
 }
 

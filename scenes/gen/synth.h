@@ -53,7 +53,6 @@ class Synth {
  private:
   float& At(int i) { return buffer_[static_cast<size_t>(i)]; }
   int Index(float t) const { return static_cast<int>(t * float(kRate)); }
-  static float Level(const Envelope& env, float t, float seconds);
   std::vector<float> buffer_;
 };
 
