@@ -86,7 +86,7 @@ void DressCarnival(platform::Scene& scene, level::LevelRefs& refs) {
   // Decor has no colliders; should a piece ever get one, the focus ray still looks through it.
   if (refs.focus) refs.focus->layerMask |= 1u << kDecorLayer;
   BuildGrounds(scene, refs, root->transform());
-  BuildSky(scene, root->transform());
+  BuildSky(scene, root->transform(), refs.camera ? refs.camera->transform() : nullptr);
   BuildRides(scene, root->transform());
   DressItems(scene, refs);
   DressDoorsAndLocks(scene, refs);

@@ -16,7 +16,7 @@ namespace scenes::carnival {
 
 void BuildGrounds(platform::Scene& scene, scenes::level::LevelRefs& refs,
                   platform::Transform* root);
-void BuildSky(platform::Scene& scene, platform::Transform* root);
+void BuildSky(platform::Scene& scene, platform::Transform* root, platform::Transform* camera);
 void BuildRides(platform::Scene& scene, platform::Transform* root);
 
 }  // namespace scenes::carnival

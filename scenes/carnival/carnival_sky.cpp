@@ -1,8 +1,7 @@
-// The night over the carnival: the moon (the one directional light, and a disc with a halo),
-// the stars, the sky's gradient, the ambient light and the fog that swallows the far end of each
+// The night over the carnival: the moon (the one directional light, and its disc), the sky's
+// gradient, the ambient light and the fog that swallows the far end of each
 // area.
 #include <cmath>
-#include <cstdint>
 
 #include "platform/game_object.h"
 #include "platform/render.h"
@@ -11,6 +10,7 @@
 #include "scenes/carnival/carnival_layout.h"
 #include "scenes/carnival/decor_kit.h"
 #include "scenes/carnival/night_mood.h"
+#include "scenes/carnival/ride_motion.h"
 
 namespace scenes::carnival {
 
@@ -18,11 +18,7 @@ using platform::Color;
 using platform::Quat;
 using platform::Vec3;
 
-namespace {
-void Stars(gen::StaticBatch& batch);
-}
-
-void BuildSky(platform::Scene& scene, platform::Transform* root) {
+void BuildSky(platform::Scene& scene, platform::Transform* root, platform::Transform* camera) {
   platform::GameObject* night = scene.CreateGameObject("Night", root);
   night->layer = kDecorLayer;
   auto* settings = night->AddComponent<platform::RenderSettings>();
@@ -36,43 +32,30 @@ void BuildSky(platform::Scene& scene, platform::Transform* root) {
   light->color = CalmNight().moon;
   light->intensity = 0.55f;
 
-  static const auto baked = [] {
-    gen::StaticBatch batch;
-    Stars(batch);
-    return batch.Bake();
+  // The moon: a bright disc that keeps its place in the sky wherever the player goes (it rides
+  // along with the camera, far enough out that the fog only dims it). The stars are the sky's
+  // own.
+  static const auto disc = [] {
+    gen::MeshBuilder b("Moon");
+    b.Extrude(gen::CircleOutline(7.0f, 40), 0.2f, {1, 0.97f, 0.88f});
+    return b.Build();
   }();
-  gen::StaticBatch::Place(scene, root, kDecorLayer, baked);
+  static const auto glow = [] {
+    auto m = std::make_shared<platform::Material>();
+    m->name = "Moon";
+    m->color = {1, 1, 1};
+    m->emission = {4.2f, 4.1f, 3.8f};
+    return std::shared_ptr<const platform::Material>(m);
+  }();
+  platform::GameObject* disk = scene.CreateGameObject("Moon", root);
+  disk->layer = kDecorLayer;
+  disk->transform()->SetRotation(Quat::LookRotation(MoonDirection()));
+  disk->AddComponent<platform::MeshFilter>()->mesh = disc;
+  disk->AddComponent<platform::MeshRenderer>()->material = glow;
+  auto* anchor = disk->AddComponent<SkyAnchor>();
+  anchor->follow = camera;
+  anchor->offset = MoonDirection() * 60.0f;
+  disk->transform()->SetPosition((camera ? camera->position() : Vec3{}) + anchor->offset);
 }
-
-namespace {
-void Stars(gen::StaticBatch& batch) {
-  gen::MeshBuilder& sky = batch.At("Sky", Materials().glowSky);
-  // The moon: a disc facing the yard, a faint halo round it, far off but inside the camera's
-  // reach.
-  const float far = 300.0f;
-  const Vec3 at = MoonDirection() * far;
-  const gen::Frame face{at, Quat::LookRotation(-MoonDirection()), Vec3::One()};
-  sky.SetFrame(face);
-  sky.Extrude(gen::CircleOutline(26.0f, 32), 0.5f, {1, 0.98f, 0.9f});
-  sky.SetFrame({});
-  // Stars: small flat diamonds scattered over the upper sky, brighter ones fewer.
-  uint32_t seed = 0x5eed5u;
-  auto next = [&seed] {
-    seed = seed * 1664525u + 1013904223u;
-    return float(seed >> 8) / float(1u << 24);
-  };
-  for (int i = 0; i < 320; ++i) {
-    const float azimuth = next() * 2.0f * platform::kPi;
-    const float height = 0.12f + 0.88f * std::sqrt(next());
-    const float r = std::sqrt(1.0f - height * height);
-    const Vec3 dir{std::cos(azimuth) * r, height, std::sin(azimuth) * r};
-    const float size = (next() < 0.1f ? 1.6f : 0.8f) * (0.7f + 0.6f * next());
-    const float glow = 0.55f + 0.45f * next();
-    sky.SetFrame({dir * (far * 0.95f), Quat::LookRotation(-dir), Vec3::One()});
-    sky.Extrude(gen::PolygonOutline(size, 4), 0.05f, {glow, glow, glow * 1.05f});
-  }
-  sky.SetFrame({});
-}
-}  // namespace
 
 }  // namespace scenes::carnival

@@ -91,6 +91,16 @@ GameObject* SceneItem(platform::Scene& scene, const GameObject* templ) {
 
 }  // namespace
 
+namespace {
+// Items glow faintly in their own colour: in the dark, a thing to pick stands out from the decor.
+void Glimmer(GameObject* g) {
+  auto* r = g ? g->GetComponent<platform::MeshRenderer>() : nullptr;
+  if (!r || !r->material) return;
+  const Color c = r->material->color;
+  r->material = Tinted(r->material->name, c, {c.r * 0.22f, c.g * 0.22f, c.b * 0.22f});
+}
+}  // namespace
+
 void DressItems(platform::Scene& scene, level::LevelRefs& refs) {
   game::InventoryManager& im = *refs.inventory;
   for (const level::ItemSpec& spec : level::Items()) {
@@ -99,9 +109,14 @@ void DressItems(platform::Scene& scene, level::LevelRefs& refs) {
     // reaching forward from the hand.
     const Vec3 floorBase{0, 0, 0};
     const Vec3 heldBase{0, -spec.size.y * 0.5f, spec.size.z * 0.5f};
-    if (GameObject* item = SceneItem(scene, o.templ))
+    if (GameObject* item = SceneItem(scene, o.templ)) {
       DressItem(scene, *item, spec.kind, spec.size, floorBase, kDecorLayer);
-    if (o.templ) DressItem(scene, *o.templ, spec.kind, spec.size, floorBase, kDecorLayer);
+      Glimmer(item);
+    }
+    if (o.templ) {
+      DressItem(scene, *o.templ, spec.kind, spec.size, floorBase, kDecorLayer);
+      Glimmer(o.templ);
+    }
     if (o.hand) DressItem(scene, *o.hand, spec.kind, spec.size, heldBase, o.hand->layer);
   }
   // The stand-ins that look like items: centred boxes in the block-out.
@@ -403,7 +418,7 @@ void DressFixtures(platform::Scene& scene, level::LevelRefs& refs) {
   if (im.DoorCode_Text)
     if (auto* text = im.DoorCode_Text->GetComponent<platform::TextMesh>()) {
       text->color = {0.3f, 1.0f, 0.45f};
-      text->characterSize = 0.12f;
+      text->characterSize = 0.09f;
       im.DoorCode_Text->transform()->SetPosition({-3, 1.9f, 19.8f});
     }
 

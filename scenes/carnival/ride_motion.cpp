@@ -28,4 +28,8 @@ void FerrisWheelMotion::Place() {
   }
 }
 
+void SkyAnchor::LateUpdate() {
+  if (follow) transform()->SetPosition(follow->position() + offset);
+}
+
 }  // namespace scenes::carnival

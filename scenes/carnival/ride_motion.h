@@ -1,7 +1,7 @@
 #pragma once
-// The two rides beyond the fences turn slowly all night: the Ferris wheel about its axle, its
-// cars hanging level from the rim, and the carousel about its pole. They move nothing anyone
-// collides with or walks on.
+// What moves in the decor. The two rides beyond the fences turn slowly all night: the Ferris wheel
+// about its axle, its cars hanging level from the rim, and the carousel about its pole. They move
+// nothing anyone collides with or walks on.
 #include <vector>
 
 #include "platform/component.h"
@@ -39,6 +39,15 @@ class FerrisWheelMotion : public platform::Behaviour<FerrisWheelMotion> {
  private:
   void Place();
   float angle_ = 0;
+};
+
+// Keeps its object at a fixed offset from another (the moon from the camera), so that what hangs
+// in the sky never comes nearer as the player walks.
+class SkyAnchor : public platform::Behaviour<SkyAnchor> {
+ public:
+  platform::Transform* follow = nullptr;
+  platform::Vec3 offset;
+  void LateUpdate() override;
 };
 
 }  // namespace scenes::carnival
