@@ -21,12 +21,12 @@ constexpr Color kGrey{0.42f, 0.4f, 0.38f};
 
 // The block-out's rooms, from the hub where the player starts to the closet at the end.
 const Area kAreas[] = {
-    {"Hub", {-20, -20}, {20, -4}, {0.1f, 0.12f, 0.07f}, kRed, kCream},
-    {"WestRoom", {-20, -4}, {-7, 14}, {0.11f, 0.1f, 0.07f}, kBlue, kYellow},
-    {"MiddleRoom", {-7, -4}, {7, 10}, {0.09f, 0.11f, 0.08f}, kGreen, kCream},
-    {"EastRoom", {7, -4}, {20, 20}, {0.1f, 0.1f, 0.09f}, kPurple, kGold},
-    {"ExitHall", {-7, 10}, {7, 20}, {0.1f, 0.09f, 0.08f}, kRed, kWhite},
-    {"Closet", {-20, 14}, {-7, 20}, {0.09f, 0.08f, 0.07f}, kBrown, kGrey},
+    {"Hub", {-20, -20}, {20, -4}, {0.15f, 0.17f, 0.1f}, kRed, kCream},
+    {"WestRoom", {-20, -4}, {-7, 14}, {0.16f, 0.14f, 0.1f}, kBlue, kYellow},
+    {"MiddleRoom", {-7, -4}, {7, 10}, {0.13f, 0.16f, 0.11f}, kGreen, kCream},
+    {"EastRoom", {7, -4}, {20, 20}, {0.15f, 0.14f, 0.12f}, kPurple, kGold},
+    {"ExitHall", {-7, 10}, {7, 20}, {0.15f, 0.13f, 0.11f}, kRed, kWhite},
+    {"Closet", {-20, 14}, {-7, 20}, {0.14f, 0.12f, 0.1f}, kBrown, kGrey},
 };
 
 // Booths stand against the walls, their counters facing into the room, clear of every item, door
@@ -53,7 +53,7 @@ const LampSpec kLamps[] = {
     {{5, 0, 4}, kPale, 12, 1.5f},    {{9, 0, 0}, kWarm, 12, 1.5f},
     {{18, 0, 8}, kWarm, 12, 1.5f},   {{10, 0, 16}, kWarm, 12, 1.5f},
     {{-5, 0, 15}, kPale, 12, 1.6f},  {{2, 0, 12}, kPale, 12, 1.6f},
-    {{-9, 0, 16}, kWarm, 10, 1.3f},
+    {{-9, 0, 16}, kWarm, 10, 1.3f},  {{-16, 0, -17.5f}, kWarm, 12, 1.5f},
 };
 
 constexpr float kTop = 3.6f;  // where a lamp post's arm holds the string
@@ -148,7 +148,7 @@ RideSpec FerrisWheel() {
   return {{22, 0, 37}, 11, 6, 0};
 }
 RideSpec Carousel() {
-  return {{-27, 0, 31}, 7, 18, 0};
+  return {{-26, 0, 27}, 8, 18, 0};
 }
 Vec3 TicketBooth() {
   return {5.6f, 0, 18.5f};

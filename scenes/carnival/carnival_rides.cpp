@@ -112,7 +112,7 @@ void Wheel(platform::Scene& scene, const Parts& parts, platform::Transform* root
   GameObject* wheel =
       Drawn(scene, "FerrisWheel_Wheel", ride->transform(), parts.rim, Materials().paint);
   wheel->transform()->SetLocalPosition({0, w.size + 1.5f, 0});
-  Drawn(scene, "FerrisWheel_Bulbs", wheel->transform(), parts.rimBulbs, Materials().glowWarm);
+  Drawn(scene, "FerrisWheel_Bulbs", wheel->transform(), parts.rimBulbs, Materials().glowRide);
   auto* motion = ride->AddComponent<FerrisWheelMotion>();
   motion->wheel = wheel->transform();
   motion->radius = w.size;
@@ -129,18 +129,19 @@ void CarouselParts(gen::StaticBatch& batch, Parts& parts) {
   MeshBuilder& base = batch.At("Rides", Materials().paint);
   base.SetFrame(Placed(c.position, 0));
   base.Cylinder({}, c.size + 0.4f, 0.5f, 32, {0.35f, 0.2f, 0.15f});
-  base.Cylinder({0, 0.5f, 0}, 0.5f, 8.0f, 12, kGold);  // the centre pole stays put
+  base.Cylinder({0, 0.5f, 0}, 0.5f, 11.5f, 12, kGold);  // the centre pole stays put
   base.SetFrame({});
 
   MeshBuilder turning("Carousel_Top");
   turning.Cylinder({0, 0.5f, 0}, c.size, 0.2f, 32, kCream);
-  turning.StripedTent({0, 5.2f, 0}, c.size + 0.3f, 1.0f, 4.2f, 20, kRed, kCream);
+  turning.StripedTent({0, 6.4f, 0}, c.size + 0.3f, 1.2f, 5.5f, 20, kRed, kCream);
+  turning.Cylinder({0, 0.7f, 0}, c.size * 0.2f, 5.8f, 16, kCream);  // the organ drum at the middle
   const Color horses[] = {{0.95f, 0.95f, 0.9f}, {0.3f, 0.2f, 0.15f}, {0.85f, 0.7f, 0.3f}};
   const int count = 12;
   for (int i = 0; i < count; ++i) {
     const float a = 2.0f * platform::kPi * float(i) / float(count);
     const Vec3 at{std::cos(a) * c.size * 0.75f, 0, std::sin(a) * c.size * 0.75f};
-    turning.Cylinder(at + Vec3{0, 0.7f, 0}, 0.05f, 4.6f, 6, kGold, false);
+    turning.Cylinder(at + Vec3{0, 0.7f, 0}, 0.05f, 5.8f, 6, kGold, false);
     // A horse, facing along the ride's turn.
     const Frame keep = turning.frame();
     turning.SetFrame({at + Vec3{0, 1.6f + 0.4f * float(i % 2), 0},
@@ -158,7 +159,7 @@ void CarouselParts(gen::StaticBatch& batch, Parts& parts) {
   MeshBuilder bulbs("Carousel_Bulbs");
   for (int i = 0; i < 40; ++i) {
     const float a = 2.0f * platform::kPi * float(i) / 40.0f;
-    bulbs.Sphere({std::cos(a) * (c.size + 0.35f), 5.15f, std::sin(a) * (c.size + 0.35f)}, 0.14f, 6,
+    bulbs.Sphere({std::cos(a) * (c.size + 0.35f), 6.35f, std::sin(a) * (c.size + 0.35f)}, 0.16f, 6,
                  {1, 1, 1});
   }
   parts.topBulbs = bulbs.Build();
@@ -170,7 +171,7 @@ void CarouselRide(platform::Scene& scene, const Parts& parts, platform::Transfor
   top->layer = kDecorLayer;
   top->transform()->SetPosition(c.position);
   Drawn(scene, "Carousel_Top", top->transform(), parts.top, Materials().paint);
-  Drawn(scene, "Carousel_Bulbs", top->transform(), parts.topBulbs, Materials().glowRed);
+  Drawn(scene, "Carousel_Bulbs", top->transform(), parts.topBulbs, Materials().glowRide);
   auto* spinner = top->AddComponent<Spinner>();
   spinner->degreesPerSecond = c.speed;
 }

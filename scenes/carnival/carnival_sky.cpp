@@ -37,14 +37,14 @@ void BuildSky(platform::Scene& scene, platform::Transform* root, platform::Trans
   // own.
   static const auto disc = [] {
     gen::MeshBuilder b("Moon");
-    b.Extrude(gen::CircleOutline(7.0f, 40), 0.2f, {1, 0.97f, 0.88f});
+    b.Extrude(gen::CircleOutline(5.0f, 40), 0.2f, {1, 0.97f, 0.88f});
     return b.Build();
   }();
   static const auto glow = [] {
     auto m = std::make_shared<platform::Material>();
     m->name = "Moon";
     m->color = {1, 1, 1};
-    m->emission = {4.2f, 4.1f, 3.8f};
+    m->emission = {6.5f, 6.3f, 5.6f};
     return std::shared_ptr<const platform::Material>(m);
   }();
   platform::GameObject* disk = scene.CreateGameObject("Moon", root);
@@ -54,7 +54,7 @@ void BuildSky(platform::Scene& scene, platform::Transform* root, platform::Trans
   disk->AddComponent<platform::MeshRenderer>()->material = glow;
   auto* anchor = disk->AddComponent<SkyAnchor>();
   anchor->follow = camera;
-  anchor->offset = MoonDirection() * 60.0f;
+  anchor->offset = MoonDirection() * 45.0f;
   disk->transform()->SetPosition((camera ? camera->position() : Vec3{}) + anchor->offset);
 }
 

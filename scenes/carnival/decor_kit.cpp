@@ -45,7 +45,7 @@ const DecorMaterials& Materials() {
       Make("Ground", {1, 1, 1}, {0, 0, 0}),
       Make("GlowWarm", {1, 0.9f, 0.7f}, {1.0f, 0.78f, 0.45f}),
       Make("GlowRed", {1, 0.5f, 0.5f}, {1.0f, 0.25f, 0.3f}),
-      Make("GlowSky", {1, 1, 1}, {0.85f, 0.88f, 1.0f}),
+      Make("GlowRide", {1, 0.9f, 0.7f}, {3.0f, 2.4f, 1.4f}),
   };
   return m;
 }

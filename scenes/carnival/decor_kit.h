@@ -17,7 +17,7 @@ struct DecorMaterials {
   std::shared_ptr<const platform::Material> ground;    // the yard's earth and gravel
   std::shared_ptr<const platform::Material> glowWarm;  // bulbs, lanterns, lit windows
   std::shared_ptr<const platform::Material> glowRed;   // the coloured bulbs between them
-  std::shared_ptr<const platform::Material> glowSky;   // moon and stars
+  std::shared_ptr<const platform::Material> glowRide;  // the rides' bulbs, bright through the fog
 };
 const DecorMaterials& Materials();
 

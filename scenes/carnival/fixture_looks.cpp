@@ -323,6 +323,20 @@ std::shared_ptr<const platform::Mesh> BoardFace(Vec3 size, const char* name) {
   for (int i = 0; i < 4; ++i)
     b.Cylinder({-local.x * 0.3f + local.x * 0.2f * float(i), -local.y * 0.44f, -local.z * 0.5f},
                0.03f, 0.01f, 8, {0.8f, 0.6f, 0.2f});
+  // The broken screen: dark red glass with cracks running out from where it was struck.
+  const float sw = local.x * 0.8f, sh = local.y * 0.7f, front = -local.z * 0.5f - 0.006f;
+  b.Box({0, 0.03f, front}, {sw, sh, 0.01f}, {0.4f, 0.07f, 0.06f});
+  const float angles[] = {10, 75, 140, 200, 255, 320};
+  for (float a : angles) {
+    const float r = a * platform::kDeg2Rad;
+    const float len = std::min(sw, sh) * (0.35f + 0.1f * std::sin(a));
+    b.SetFrame(
+        {{std::cos(r) * len * 0.5f + 0.08f, 0.03f + std::sin(r) * len * 0.5f, front - 0.006f},
+         Quat::AngleAxis(a, {0, 0, 1}),
+         Vec3::One()});
+    b.Box({}, {len, 0.012f, 0.004f}, {0.85f, 0.8f, 0.75f});
+  }
+  b.SetFrame({});
   return Turned(b.Build(), alongX ? Quat::AngleAxis(90, Vec3::Up()) : Quat{});
 }
 
