@@ -186,6 +186,22 @@ void TicketBoothAndExit(StaticBatch& batch) {
     bulbs.Sphere({-1.7f + 3.4f * float(i) / 16, 5.45f, 19.5f}, 0.06f, 6, {1, 1, 1});
 }
 
+// The water-gun game's target on the fence behind its stand, and the striker's sign board.
+void GameBoards(StaticBatch& batch) {
+  MeshBuilder& p = batch.At("EastRoom", Materials().paint);
+  const Color red{0.8f, 0.12f, 0.12f}, white{0.92f, 0.9f, 0.85f};
+  p.Box({16, 1.9f, 19.55f}, {2.6f, 2.2f, 0.1f}, {0.2f, 0.25f, 0.5f});
+  for (int ring = 0; ring < 4; ++ring) {
+    p.SetFrame({{16, 2.0f, 19.49f - 0.01f * float(ring)},
+                Quat::AngleAxis(90, Vec3::Right()),
+                Vec3::One()});
+    p.Cylinder({}, 0.9f - 0.22f * float(ring), 0.01f, 24, ring % 2 ? white : red, true);
+  }
+  p.SetFrame({});
+  MeshBuilder& m = batch.At("MiddleRoom", Materials().paint);
+  m.Box({3, 4.55f, 8.6f}, {1.4f, 0.5f, 0.1f}, {0.55f, 0.1f, 0.1f});
+}
+
 // Everything of the grounds that is merged: it depends on the layouts alone.
 std::vector<StaticBatch::Baked> Geometry() {
   StaticBatch batch;
@@ -212,6 +228,7 @@ std::vector<StaticBatch::Baked> Geometry() {
   for (const TentSpec& t : Tents())
     AddTent(batch, "Outside", t.position, t.radius, t.wallHeight, t.peak, t.stripes, t.a, t.b);
   TicketBoothAndExit(batch);
+  GameBoards(batch);
   return batch.Bake();
 }
 
@@ -246,6 +263,9 @@ void BuildGrounds(platform::Scene& scene, level::LevelRefs& refs, platform::Tran
        {1, 0.85f, 0.4f}, 0.16f);
   Lamp(scene, root, "TicketBooth_Lamp", booth + Vec3{0, 1.8f, -1.4f}, {1, 0.8f, 0.5f}, 6, 1.2f);
   Sign(scene, root, "Exit_Sign", "EXIT", {0, 5.0f, 19.45f}, 0, {1, 0.3f, 0.25f}, 0.35f);
+  Sign(scene, root, "WaterGun_Sign", "SPLASH!", {16, 3.3f, 19.45f}, 0, {0.5f, 0.85f, 1}, 0.14f);
+  Sign(scene, root, "Striker_Sign", "STRONGMAN", {3, 4.55f, 8.53f}, 0, {1, 0.85f, 0.35f}, 0.09f);
+  Lamp(scene, root, "WaterGun_Lamp", {16, 3.2f, 18.6f}, {0.7f, 0.85f, 1}, 6, 1.0f);
 }
 
 }  // namespace scenes::carnival

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frontend/skin_changer.h"
 #include "game/interaction/inventory_manager.h"
 #include "game/interaction/player.h"
 #include "game/level/gmanager.h"
@@ -11,6 +12,8 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/scene.h"
+#include "scenes/avatar/avatar_body.h"
+#include "scenes/avatar/avatar_palette.h"
 #include "scenes/carnival/carnival_dressing.h"
 #include "scenes/level/blockout.h"
 #include "scenes/level/level_chasers.h"
@@ -141,8 +144,11 @@ void BuildPlayer(Scene& scene, LevelRefs& refs) {
   if (rig.tumbo) {
     // Third person: the avatar stands at the player's feet, the hand hangs at its side.
     refs.avatar = rig.tumbo->transform();
-    MakeBox(scene, "Tumbo_Body", {0, 0, 0}, {0.6f, 1.7f, 0.4f}, {0.9f, 0.75f, 0.6f}, false,
-            refs.avatar, {0, 0.85f, 0});
+    // The body has one renderer group per colour channel, dressed as the colour screen left it.
+    avatar::AvatarBody body = avatar::BuildAvatarBody(scene, refs.avatar);
+    auto* skin = rig.tumbo->AddComponent<frontend::SkinChanger>();
+    avatar::FillPalettes(*skin);
+    avatar::TargetBody(body, *skin);
     GameObject* hand = scene.CreateGameObject("Hand_R", refs.avatar);
     hand->transform()->SetLocalPosition({0.35f, 1.0f, 0.3f});
     refs.hand = hand->transform();
@@ -316,6 +322,10 @@ LevelRefs BuildLevelBlockout(Scene& scene, bool firstPerson) {
   BuildGeometry(scene);
   BuildPlayer(scene, refs);
   refs.canvas = MakeCanvas(scene, "HudCanvas", 10);
+  // The play screen rides inside the controls' "_Canvas": hiding that one object (a catch, the
+  // escape) takes away both what the player reads and everything the player touches. Drawn
+  // after the controls, its prompts still take the presses over the look area.
+  refs.canvas->transform()->SetParent(refs.controlsCanvas->transform(), false);
   refs.panelCanvas = MakeCanvas(scene, "PanelCanvas", 20);
   BuildInventory(scene, refs);
   BuildPrompts(scene, refs);

@@ -220,7 +220,7 @@ void BuildWinView(Scene& scene, Wiring& w, LevelRefs& refs, InventoryManager& im
   auto* winMusic = Sound(music, "WinMusic", 440, 880, 2.0f);
 
   im.ExitDoor = w.Object("Exitdoor1");
-  im._Canvas = refs.canvas;
+  im._Canvas = refs.controlsCanvas;
   im.WinCanvas = winCanvas;
   im.WinCamera = winCamera;
   im._Dozara = refs.dozara;

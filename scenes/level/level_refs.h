@@ -30,9 +30,11 @@ struct LevelRefs {
   platform::GameObject* cameraRig = nullptr;  // carries the camera controller
   platform::Camera* camera = nullptr;         // tagged "MainCamera"
 
-  platform::GameObject* controlsCanvas = nullptr;  // "_Canvas": joystick, look area, buttons
-  platform::GameObject* canvas = nullptr;          // the play screen (prompts, icons, texts)
-  platform::GameObject* panelCanvas = nullptr;     // pause, time-over and game-over panels
+  // "_Canvas": joystick, look area, buttons, and the play screen inside it; what a catch and the
+  // escape hide.
+  platform::GameObject* controlsCanvas = nullptr;
+  platform::GameObject* canvas = nullptr;       // the play screen (prompts, icons, texts)
+  platform::GameObject* panelCanvas = nullptr;  // pause, time-over and game-over panels
   platform::GameObject* pausePanel = nullptr;
   platform::GameObject* timeGameOverPanel = nullptr;
   platform::GameObject* gameOverPanel = nullptr;

@@ -25,12 +25,6 @@ using platform::Vec3;
 
 class LevelSession {
  public:
-  LevelSession() {
-    // Until the menu is in the build, the level's ways back land on an empty scene 0.
-    if (!runner.engine().scenes().IsRegistered(0))
-      runner.engine().scenes().Register(0, "MenuStandIn", [](platform::Scene&) {});
-  }
-
   app::Runner runner;
 
   engine::headless::MemoryPrefStore& store() {
