@@ -117,7 +117,7 @@ void DressItems(platform::Scene& scene, level::LevelRefs& refs) {
       DressItem(scene, *o.templ, spec.kind, spec.size, floorBase, kDecorLayer);
       Glimmer(o.templ);
     }
-    if (o.hand) DressItem(scene, *o.hand, spec.kind, spec.size, heldBase, o.hand->layer);
+    if (o.hand) DressItem(scene, *o.hand, spec.kind, spec.size, heldBase, o.hand->layer, true);
   }
   // The stand-ins that look like items: centred boxes in the block-out.
   auto standIn = [&](GameObject* g, ItemKind kind) {

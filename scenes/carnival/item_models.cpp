@@ -208,13 +208,14 @@ std::shared_ptr<const platform::Mesh> ItemMesh(ItemKind kind, Vec3 size) {
 }
 
 void DressItem(platform::Scene& scene, platform::GameObject& item, ItemKind kind, Vec3 size,
-               Vec3 base, int layer) {
+               Vec3 base, int layer, bool held) {
   if (auto* filter = item.GetComponent<platform::MeshFilter>())
     filter->mesh = Offset(ItemMesh(kind, size), base);
   if (const char* colour = ColourOf(kind)) {
     const Mark mark = MarkOf(colour).mark;
-    Part(scene, item, SymbolObjectName(mark), SymbolFob(mark, 0.2f), SymbolMaterial(),
-         base + Vec3{-0.12f, 0, 0}, layer);
+    const float fob = held ? 0.07f : 0.2f;
+    Part(scene, item, SymbolObjectName(mark), SymbolFob(mark, fob), SymbolMaterial(),
+         base + Vec3{held ? -0.03f : -0.12f, held ? 0.01f : 0.0f, 0}, layer);
     return;
   }
   if (kind == ItemKind::WaterGun) {

@@ -22,8 +22,8 @@ std::shared_ptr<const platform::Mesh> ItemMesh(game::ItemKind kind, platform::Ve
 // Gives `item` (an item, its template, its in-hand model, or a stand-in like the fake hammer)
 // its model: the mesh of its own renderer and the children of other colours. `base` is where the
 // item's base sits in the object's own space (the pivot of a floor item is at its base; a held
-// item hangs from its middle).
+// item hangs from its middle). A held key's fob is small: it hangs right in front of the eye.
 void DressItem(platform::Scene& scene, platform::GameObject& item, game::ItemKind kind,
-               platform::Vec3 size, platform::Vec3 base, int layer);
+               platform::Vec3 size, platform::Vec3 base, int layer, bool held = false);
 
 }  // namespace scenes::carnival
