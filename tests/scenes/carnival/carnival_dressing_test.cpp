@@ -273,6 +273,37 @@ TEST_P(CarnivalTest, APickSoundsButADropARestoreAndACatchsDropSoundNothing) {
     EXPECT_EQ(audio.PlayCount(pick), pick == std::string("PickPlank") ? 2 : 0) << pick;
 }
 
+TEST_P(CarnivalTest, EveryUseOperationsSourceCarriesTheCarnivalsClipForIt) {
+  InventoryManager& im = s.inventory();
+  const scenes::carnival::CarnivalSounds& c = scenes::carnival::Sounds();
+  struct Bound {
+    const char* what;
+    platform::AudioSource* source;
+    scenes::carnival::Clip clip;
+  };
+  const Bound bound[] = {
+      {"pick a key", im.PickKeys, c.pickKeys},
+      {"pick the plank", im.PickPlank, c.pickPlank},
+      {"pick a tool", im.PickWrench, c.pickTool},
+      {"place the plank", im.PlacePlank, c.placePlank},
+      {"repair a board", im.RepairBoard, c.repairBoard},
+      {"place the water gun", im.WaterGun_Win, c.waterGunPlaced},
+      {"enter the code", im.DoorCodeOpen, c.codeAccepted},
+      {"ring the striker", im.Mallet_Win, c.malletBell},
+      {"break a nailed plank", im.HammerSound, c.plankBreak},
+      {"escape", im.WinMusic, c.winFanfare},
+      {"a catch", s.Get("Jumpscare").GetComponent<platform::AudioSource>(), c.catchSting},
+  };
+  for (const Bound& b : bound) {
+    ASSERT_NE(b.source, nullptr) << b.what;
+    EXPECT_EQ(b.source->clip, b.clip) << b.what;
+  }
+  s.runner.scene().ForEachComponent<game::Door>([&](game::Door& d) {
+    EXPECT_EQ(d.locked_Sfx, c.doorLocked) << d.gameObject()->name;
+    EXPECT_EQ(d.open_Sfx, c.doorOpen) << d.gameObject()->name;
+  });
+}
+
 TEST_P(CarnivalTest, DozarasArrivalStingsOnceAndTurnsTheNightColder) {
   auto& audio = s.runner.audio();
   auto* settings = s.runner.scene().FindComponent<platform::RenderSettings>();
