@@ -394,13 +394,15 @@ void HintIcon(platform::Scene& scene, GameObject* bubble, ItemKind kind, Color c
   for (const level::ItemSpec& spec : level::Items()) {
     if (spec.kind != kind) continue;
     // The item in miniature, turned to show its side to the player.
-    const float scale = 0.36f / std::max({spec.size.x, spec.size.y, spec.size.z});
+    // Seen from above as it lies on the ground (its length across the bubble), standing proud of
+    // the bubble's face, and lit from within, as the bubble is, so it reads at any hour. The
+    // turn takes the item's length (z) across (x) and its top (y) towards the player (z).
+    const float scale = 0.44f / std::max({spec.size.x, spec.size.y, spec.size.z});
     MeshBuilder b(std::string("Hint_") + game::Info(kind).tag);
-    b.SetFrame({{0, -0.08f, 0.05f},
-                Quat::AngleAxis(90, Vec3::Up()) * Quat::AngleAxis(-30, Vec3::Right()),
-                {scale, scale, scale}});
+    b.SetFrame({{0, 0.0f, 0.06f}, Quat::AngleAxis(120, Vec3{1, 1, 1}), {scale, scale, scale}});
     b.Append(*ItemMesh(kind, spec.size));
-    Child(scene, bubble, b.mesh().name, b.Build(), Tinted(b.mesh().name, color, {}), {});
+    const Color dark{color.r * 0.45f, color.g * 0.45f, color.b * 0.45f};
+    Child(scene, bubble, b.mesh().name, b.Build(), Tinted(b.mesh().name, dark, dark), {});
   }
 }
 
