@@ -123,10 +123,9 @@ Clip PlankBreak() {
 Clip DozaraArrival() {
   Synth s(2.6f);
   // A low, out-of-tune brass chord swelling, and a scrape of strings over it.
-  for (float hz : {55.0f, 58.3f, 82.4f, 116.5f})
+  for (float hz : {55.0f, 58.3f, 82.4f})
     s.Tone(0.0f, 2.6f, hz, hz * 0.97f, Wave::Saw, 0.3f, {0.5f, 0.6f, 0.4f}, 4.0f, 0.01f);
-  s.Tone(0.1f, 2.2f, 1900, 1500, Wave::Saw, 0.12f, {0.3f, 1.0f, 0.4f}, 7.0f, 0.02f);
-  s.Tone(0.1f, 2.2f, 2010, 1530, Wave::Saw, 0.12f, {0.3f, 1.0f, 0.4f}, 6.0f, 0.02f);
+  s.Tone(0.1f, 2.2f, 1900, 1500, Wave::Saw, 0.15f, {0.3f, 1.0f, 0.4f}, 7.0f, 0.02f);
   s.Knock(0.0f, 50, 1.2f);
   return s.Finish("DozaraArrival", kStingPeak);
 }
@@ -161,8 +160,8 @@ Clip Breath(const char* name, float seconds, float cutoff, float growlHz, uint32
 Clip Chase(const char* name, float root, const float (&figure)[8], float step) {
   const float seconds = step * 8.0f;
   Synth s(seconds + 0.4f);
-  s.Tone(0.0f, seconds + 0.4f, Note(root - 24), Note(root - 24), Wave::Triangle, 0.35f,
-         {0.2f, 0, 0.01f}, 0.3f, 0.01f);
+  s.Tone(0.0f, seconds + 0.4f, Note(root - 24), Note(root - 24), Wave::Sine, 0.4f,
+         {0.2f, 0, 0.01f});
   for (int i = 0; i < 8; ++i) {
     const float hz = Note(root + figure[i]) * 1.006f;
     s.Strike(step * float(i), hz, 0.45f, 4.0f);
@@ -199,7 +198,7 @@ Clip WinFanfare() {
            {0.02f, 0.6f, 0.3f});
   }
   for (float n : {3.0f, 7.0f, 10.0f})  // the held chord under the last note
-    s.Tone(0.54f, 2.1f, Note(n), Note(n), Wave::Triangle, 0.25f, {0.05f, 0.5f, 0.5f});
+    s.Tone(0.54f, 2.1f, Note(n), Note(n), Wave::Sine, 0.3f, {0.05f, 0.5f, 0.5f});
   s.Strike(0.54f, Note(27), 0.3f, 3);
   return s.Finish("WinMusic", kMusicPeak);
 }
