@@ -1,5 +1,8 @@
 #include "scenes/carnival/carnival_dressing.h"
 
+#include <vector>
+
+#include "game/chasers/ragdoll_activator.h"
 #include "game/interaction/door.h"
 #include "game/interaction/inventory_manager.h"
 #include "game/interaction/lock.h"
@@ -14,6 +17,7 @@
 #include "scenes/carnival/decor_kit.h"
 #include "scenes/carnival/fixture_looks.h"
 #include "scenes/carnival/night_mood.h"
+#include "scenes/carnival/ragdoll_look.h"
 #include "scenes/level/level_refs.h"
 
 namespace scenes::carnival {
@@ -78,6 +82,24 @@ void BuildArrivalMood(platform::Scene& scene, level::LevelRefs& refs) {
   });
 }
 
+// Third person: the avatar's own body stands until the ragdoll of the catch takes its place.
+void BuildRagdollLook(level::LevelRefs& refs) {
+  if (refs.firstPerson || !refs.avatar || !refs.player) return;
+  auto* ragdoll = refs.player->GetComponent<game::RagdollActivator>();
+  platform::Transform* body = refs.avatar->Find("Avatar_Body");
+  if (!ragdoll || ragdoll->Ragdoll_Parts.empty() || !body) return;
+  auto* look = refs.player->AddComponent<RagdollLook>();
+  look->parts = ragdoll->Ragdoll_Parts;
+  std::vector<platform::Transform*> open{body};
+  while (!open.empty()) {
+    platform::Transform* t = open.back();
+    open.pop_back();
+    if (auto* r = t->gameObject()->GetComponent<platform::MeshRenderer>())
+      look->standing.push_back(r);
+    for (platform::Transform* c : t->children()) open.push_back(c);
+  }
+}
+
 }  // namespace
 
 void DressCarnival(platform::Scene& scene, level::LevelRefs& refs) {
@@ -95,6 +117,7 @@ void DressCarnival(platform::Scene& scene, level::LevelRefs& refs) {
   if (refs.vudi) DressChaser(scene, *refs.vudi, Figure::Vudi);
   BindSounds(scene, refs);
   BuildArrivalMood(scene, refs);
+  BuildRagdollLook(refs);
 }
 
 }  // namespace scenes::carnival

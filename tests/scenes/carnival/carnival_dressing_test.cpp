@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/chasers/dozara.h"
+#include "game/chasers/ragdoll_activator.h"
 #include "game/control/crouching_input.h"
 #include "game/interaction/door.h"
 #include "platform/audio.h"
@@ -385,6 +386,31 @@ TEST_P(CarnivalTest, NothingButTheTwoStingsIsLouderThanTheChaseMusic) {
         [&](platform::AudioSource& a) { bound = bound || (a.clip && a.clip->name == sting); });
     EXPECT_TRUE(bound) << sting;
   }
+}
+
+// ---- The catch ----
+
+TEST(CarnivalRagdollTest, TheAvatarStandsAloneUntilTheRagdollOfTheCatchTakesItsPlace) {
+  escape_test::FreshProcess();
+  LevelSession s;
+  s.Boot(scenes::level::kThirdPersonIndex);
+  auto& ragdoll = s.One<game::RagdollActivator>();
+  ASSERT_FALSE(ragdoll.Ragdoll_Parts.empty());
+  std::vector<platform::MeshRenderer*> body;
+  for (auto& o : s.runner.scene().objects())
+    if (o->transform()->IsChildOf(s.Get("Avatar_Body").transform()))
+      if (auto* r = o->GetComponent<platform::MeshRenderer>()) body.push_back(r);
+  ASSERT_FALSE(body.empty());
+  auto drawn = [](platform::GameObject* g) {
+    return g->GetComponent<platform::MeshRenderer>()->isActiveAndEnabled();
+  };
+  for (GameObject* part : ragdoll.Ragdoll_Parts) EXPECT_FALSE(drawn(part)) << part->name;
+  for (auto* r : body) EXPECT_TRUE(r->isActiveAndEnabled()) << r->gameObject()->name;
+
+  ragdoll.ActivateRagdoll();
+  s.runner.Frames(1);
+  for (GameObject* part : ragdoll.Ragdoll_Parts) EXPECT_TRUE(drawn(part)) << part->name;
+  for (auto* r : body) EXPECT_FALSE(r->isActiveAndEnabled()) << r->gameObject()->name;
 }
 
 // ---- Light and rides ----
