@@ -7,6 +7,7 @@
 #include "game/interaction/inventory_manager.h"
 #include "game/interaction/lock.h"
 #include "game/interaction/player.h"
+#include "kit/movement_audio.h"
 #include "platform/audio.h"
 #include "platform/game_object.h"
 #include "platform/render.h"
@@ -60,6 +61,9 @@ void BindSounds(platform::Scene& scene, level::LevelRefs& refs) {
   Clip(im.WinMusic, s.winFanfare);
   if (platform::GameObject* scare = scene.FindAny("Jumpscare"))
     Clip(scare->GetComponent<platform::AudioSource>(), s.catchSting);
+
+  // The player's own steps stay under the music too, at their loudest random pick.
+  if (auto* steps = scene.FindComponent<kit::MovementAudio>()) steps->audioClipVolume = 0.35f;
 
   platform::GameObject* ambience = scene.CreateGameObject("NightAmbience");
   auto* air = ambience->AddComponent<platform::AudioSource>();

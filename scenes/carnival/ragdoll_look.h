@@ -17,7 +17,7 @@ namespace scenes::carnival {
 
 class RagdollLook : public platform::Behaviour<RagdollLook> {
  public:
-  std::vector<platform::GameObject*> parts;      // the ragdoll's pieces
+  std::vector<platform::GameObject*> parts;       // the ragdoll's pieces
   std::vector<platform::MeshRenderer*> standing;  // the avatar's own body
   void Start() override;
   void Update() override;

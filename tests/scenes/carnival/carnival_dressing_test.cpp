@@ -16,6 +16,7 @@
 #include "game/chasers/ragdoll_activator.h"
 #include "game/control/crouching_input.h"
 #include "game/interaction/door.h"
+#include "kit/movement_audio.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -379,6 +380,12 @@ TEST_P(CarnivalTest, NothingButTheTwoStingsIsLouderThanTheChaseMusic) {
     check(d.locked_Sfx, 1);
     check(d.open_Sfx, 1);
   });
+  auto* steps = s.runner.scene().FindComponent<kit::MovementAudio>();
+  ASSERT_NE(steps, nullptr);
+  const float loudestStep = steps->audioClipVolume + steps->randomVolumeRange;
+  for (const auto& clip : steps->footstepClips) check(clip, loudestStep);
+  check(steps->jumpClip, steps->audioClipVolume);
+  check(steps->landClip, steps->audioClipVolume);
   EXPECT_GT(checked, 20);
   for (const std::string& sting : stings) {
     bool bound = false;
