@@ -189,7 +189,8 @@ std::shared_ptr<const platform::Mesh> PadlockMesh(Vec3 size) {
   const float w = size.x, h = size.y;
   b.Box({0, -h * 0.17f, 0}, {w * 0.9f, h * 0.6f, size.z * 0.8f}, kWhite);
   b.Box({0, -h * 0.17f, 0}, {w * 0.96f, h * 0.5f, size.z * 0.7f}, {0.8f, 0.8f, 0.8f});
-  b.SetFrame({{0, h * 0.13f, 0}, Quat::AngleAxis(90, Vec3::Right()), Vec3::One()});
+  // The shackle: the upper half of a ring standing on the body.
+  b.SetFrame({{0, h * 0.13f, 0}, Quat::AngleAxis(-90, Vec3::Right()), Vec3::One()});
   b.Torus({}, w * 0.28f, w * 0.06f, 14, 6, {0.75f, 0.75f, 0.78f}, 180);
   b.SetFrame({});
   // Keyhole on the back face, where the key goes; the symbol plate covers the front.
