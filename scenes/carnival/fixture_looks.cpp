@@ -216,7 +216,7 @@ void DressPadlock(platform::Scene& scene, GameObject* lock, const GameObject* do
   const Quat turn = FacingAwayFrom(lock, door);
   SetMesh(lock, Turned(PadlockMesh(local), turn));
   const Mark mark = MarkOf(colour).mark;
-  Child(scene, lock, SymbolObjectName(mark), SymbolPlate(mark, 0.24f), SymbolMaterial(),
+  Child(scene, lock, SymbolObjectName(mark), SymbolPlate(mark, 0.26f), SymbolMaterial(),
         turn * Vec3{0, -local.y * 0.17f, -local.z * 0.45f}, turn);
 }
 
