@@ -27,8 +27,8 @@
 #include "scenes/carnival/ride_motion.h"
 #include "scenes/gen/synth.h"
 #include "scenes/level/level_layout.h"
-#include "tests/e2e/escape_walk.h"
 #include "tests/support/level_session.h"
+#include "tests/support/stand_and_look.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ using platform::Vec3;
 class CarnivalTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    escape_test::FreshProcess();
+    testing_support::ResetProcessFlags();
     s.Boot(GetParam());
   }
   std::vector<GameObject*> Named(const std::string& name) {
@@ -98,7 +98,7 @@ TEST_P(CarnivalTest, EveryThingTheRulesActOnGetsItsPromptFromItsApproach) {
     SCOPED_TRACE(m.target);
     GameObject* target = s.runner.Find(m.target);
     ASSERT_NE(target, nullptr);
-    walker.Face(m.feet, escape_test::Walker::CentreOf(*target) + Vec3{0, m.aimUp, 0});
+    walker.Face(m.feet, testing_support::CentreOf(*target) + Vec3{0, m.aimUp, 0});
     EXPECT_TRUE(s.Active(m.prompt)) << m.prompt;
   }
 }
@@ -207,7 +207,7 @@ TEST_P(CarnivalTest, EachColourCarriesOneSymbolOfItsOwnOnItsKeyPadlocksAndDoor) 
 TEST_P(CarnivalTest, ADoorsSymbolsGoWithTheDoorWhenItOpens) {
   s.Get("Green_Lock").GetComponent<platform::Rigidbody>()->SetKinematic(false);
   escape_test::Walker walker(s.runner);
-  walker.Face({-13, 0, -6}, escape_test::Walker::CentreOf(s.Get("GREEN_DOOR")) + Vec3{0, 0.8f, 0});
+  walker.Face({-13, 0, -6}, testing_support::CentreOf(s.Get("GREEN_DOOR")) + Vec3{0, 0.8f, 0});
   ASSERT_TRUE(s.runner.Tap("GreenDoorHand"));
   std::vector<const GameObject*> marks;
   Symbols(s.Get("GREEN_DOOR"), marks);
@@ -398,7 +398,7 @@ TEST_P(CarnivalTest, NothingButTheTwoStingsIsLouderThanTheChaseMusic) {
 // ---- The catch ----
 
 TEST(CarnivalRagdollTest, TheAvatarStandsAloneUntilTheRagdollOfTheCatchTakesItsPlace) {
-  escape_test::FreshProcess();
+  testing_support::ResetProcessFlags();
   LevelSession s;
   s.Boot(scenes::level::kThirdPersonIndex);
   auto& ragdoll = s.One<game::RagdollActivator>();
