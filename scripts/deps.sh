@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and test. Idempotent: when all are
-# present it prints nothing and touches nothing.
+# present it prints nothing and touches nothing. clang and its runtime build the fuzz targets
+# (scripts/fuzz.sh).
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
@@ -9,6 +10,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev
   libcurl4-openssl-dev libstb-dev libglm-dev libcpp-httplib-dev libcli11-dev
   fonts-dejavu-core xvfb xauth clang-format
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

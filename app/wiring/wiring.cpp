@@ -107,6 +107,10 @@ std::unique_ptr<Wiring> Wiring::Build(const WiringOptions& options, std::string*
         options.prefsPath, [&self](const std::string& line) { self.backendLog_.Write(line); });
   }
   services.prefs = self.prefs_.get();
+  if (options.network) {
+    self.web_ = std::make_unique<engine::web::CurlWebRequests>(options.webLimits);
+    services.web = self.web_.get();
+  }
 
   platform::Backends backends;
   if (options.physics) backends.physics = engine::physics::MakeBulletWorld;
