@@ -2,9 +2,10 @@
 // Turns a downloaded body into a texture. The picture's size is read from its header before
 // anything is decoded, so a small file that claims a huge picture costs nothing.
 //
-// Supports: PNG (8 or 16 bits, grey, palette, RGB, with or without alpha), decoded to RGBA,
-// top row first. Does not: JPEG (see picture.cpp), GIF, BMP, animated or HDR pictures; those
-// fail with an error text.
+// Supports: PNG (8 or 16 bits, grey, palette, RGB, with or without alpha; stb_image) and JPEG
+// (baseline or progressive, grey, YCbCr or RGB; libjpeg-turbo), decoded to RGBA, top row first.
+// Does not: CMYK JPEG, GIF, BMP, animated or HDR pictures, nor a JPEG the decoder warns about
+// (cut off, damaged data); those fail with an error text.
 #include <memory>
 #include <string>
 #include <string_view>

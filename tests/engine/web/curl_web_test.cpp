@@ -1,4 +1,5 @@
 #include "engine/web/curl_web.h"
+#include "engine/web/picture.h"
 
 #include <gtest/gtest.h>
 
@@ -258,21 +259,39 @@ TEST_F(Web, BodiesOverTheirLimitFailWhetherTheyAnnounceTheirLengthOrNot) {
 }
 
 TEST_F(Web, PicturesDecodeToRgbaTopRowFirst) {
-  server.Serve("/pic", testing_support::MakePng(64, 32), "image/png");
-  WebRequest r = Fetch(server.Url("/pic"), true);
-  ASSERT_EQ(r.result(), WebResult::Success) << r.error();
-  ASSERT_NE(r.texture(), nullptr);
-  const platform::Texture& t = *r.texture();
-  EXPECT_EQ(t.width, 64);
-  EXPECT_EQ(t.height, 32);
-  ASSERT_EQ(t.rgba.size(), 64u * 32u * 4u);
-  // The gradient runs red to the right, green downwards; alpha is opaque.
-  EXPECT_EQ(t.rgba[0], 0);
-  EXPECT_EQ(t.rgba[1], 0);
-  const size_t lastRowLastPixel = (31u * 64u + 63u) * 4u;
-  EXPECT_EQ(t.rgba[lastRowLastPixel], 255);
-  EXPECT_EQ(t.rgba[lastRowLastPixel + 1], 255);
-  EXPECT_EQ(t.rgba[3], 255);
+  struct Case {
+    const char* name;
+    std::string body;
+    int tolerance;  // how far a colour may be off: JPEG is lossy
+  } cases[] = {
+      {"png", testing_support::MakePng(64, 32), 0},
+      {"jpeg", testing_support::MakeJpeg(64, 32), 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.Serve("/pic", c.body, "image/png");
+    WebRequest r = Fetch(server.Url("/pic"), true);
+    ASSERT_EQ(r.result(), WebResult::Success) << r.error();
+    ASSERT_NE(r.texture(), nullptr);
+    const platform::Texture& t = *r.texture();
+    EXPECT_EQ(t.width, 64);
+    EXPECT_EQ(t.height, 32);
+    ASSERT_EQ(t.rgba.size(), 64u * 32u * 4u);
+    // The gradient runs red to the right, green downwards, blue at half; alpha is opaque.
+    auto expectPixel = [&](int x, int y, int red, int green) {
+      const size_t at = (static_cast<size_t>(y) * 64u + static_cast<size_t>(x)) * 4u;
+      SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+      EXPECT_NEAR(t.rgba[at], red, c.tolerance);
+      EXPECT_NEAR(t.rgba[at + 1], green, c.tolerance);
+      EXPECT_NEAR(t.rgba[at + 2], 128, c.tolerance);
+      EXPECT_EQ(t.rgba[at + 3], 255);
+    };
+    expectPixel(0, 0, 0, 0);
+    expectPixel(63, 0, 255, 0);
+    expectPixel(0, 31, 0, 255);
+    expectPixel(63, 31, 255, 255);
+    expectPixel(32, 16, 32 * 255 / 63, 16 * 255 / 31);
+  }
 }
 
 TEST_F(Web, ABodyThatIsNoPictureIsAFailedDownload) {
@@ -307,13 +326,63 @@ TEST_F(Web, ABodyThatIsNoPictureIsAFailedDownload) {
   }
 }
 
-// The system decoder's JPEG reader mishandles damaged files (found by fuzzing), so no JPEG is
-// taken, however well formed.
-TEST_F(Web, AJpegIsAFailedDownloadHoweverWellFormed) {
-  server.Serve("/good.jpg", testing_support::MakeJpeg(16, 16), "image/jpeg");
-  WebRequest r = Fetch(server.Url("/good.jpg"), true);
-  EXPECT_EQ(r.result(), WebResult::DataProcessingError);
-  EXPECT_EQ(r.error(), "not a picture: a JPEG (the game takes PNG pictures only)");
+TEST_F(Web, ACutOffOrDamagedJpegIsAFailedDownload) {
+  const std::string jpeg = testing_support::MakeJpeg(32, 32);
+  const size_t scan = jpeg.find("\xFF\xDA");  // where the entropy-coded data's header starts
+  const size_t huffman = jpeg.find("\xFF\xC4");
+  ASSERT_NE(scan, std::string::npos);
+  ASSERT_NE(huffman, std::string::npos);
+  std::string bogusTable = jpeg;
+  // The table's code counts (16 bytes after the marker, length and class) all claim 255 codes.
+  for (size_t i = huffman + 5; i < huffman + 21; ++i) bogusTable[i] = '\xFF';
+  struct Case {
+    const char* name;
+    std::string body;
+  } cases[] = {
+      {"the signature alone", jpeg.substr(0, 3)},
+      {"the headers without the picture", jpeg.substr(0, scan)},
+      {"cut off half-way", jpeg.substr(0, jpeg.size() / 2)},
+      {"cut off before its end marker", jpeg.substr(0, jpeg.size() - 2)},
+      {"a bogus huffman table", bogusTable},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.Serve("/bad.jpg", c.body, "image/jpeg");
+    WebRequest r = Fetch(server.Url("/bad.jpg"), true);
+    EXPECT_EQ(r.result(), WebResult::DataProcessingError);
+    EXPECT_EQ(r.texture(), nullptr);
+    EXPECT_TRUE(StartsWith(r.error(), "not a picture: ")) << r.error();
+    EXPECT_GT(r.error().size(), std::string("not a picture: ").size());
+  }
+}
+
+// Damage anywhere in a JPEG (the headers, the tables, the entropy-coded data) either still
+// decodes to a picture of its size or fails with a text; under the sanitizers, nothing worse.
+TEST(DecodePicture, DamageAnywhereInAJpegDecodesOrFailsCleanly) {
+  const std::string jpeg = testing_support::MakeJpeg(40, 24);
+  int decoded = 0, failed = 0;
+  for (size_t at = 2; at < jpeg.size(); ++at)
+    for (char value : {'\x00', '\xFF', static_cast<char>(jpeg[at] ^ 0x55)}) {
+      std::string damaged = jpeg;
+      damaged[at] = value;
+      std::string error;
+      auto texture = engine::web::DecodePicture(damaged, Limits{}, error);
+      if (texture) {
+        ++decoded;
+        EXPECT_EQ(error, "");
+        ASSERT_GT(texture->width, 0);
+        ASSERT_GT(texture->height, 0);
+        EXPECT_EQ(texture->rgba.size(), static_cast<size_t>(texture->width) * texture->height * 4);
+      } else {
+        ++failed;
+        EXPECT_TRUE(StartsWith(error, "not a picture: ") ||
+                    StartsWith(error, "picture too large: "))
+            << "byte " << at << ": " << error;
+      }
+    }
+  // Both outcomes occur: some bytes (inside the coefficients) only change the look.
+  EXPECT_GT(decoded, 0);
+  EXPECT_GT(failed, 0);
 }
 
 TEST_F(Web, APictureOfMoreThan4096PixelsASideFailsBeforeItIsDecoded) {
@@ -321,18 +390,35 @@ TEST_F(Web, APictureOfMoreThan4096PixelsASideFailsBeforeItIsDecoded) {
     int w, h;
     bool ok;
   } cases[] = {{4096, 1, true}, {4097, 1, false}, {1, 4097, false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-    server.Serve("/wide", testing_support::MakePng(c.w, c.h), "image/png");
-    WebRequest r = Fetch(server.Url("/wide"), true);
-    if (c.ok) {
-      EXPECT_EQ(r.result(), WebResult::Success) << r.error();
-      continue;
+  for (auto make : {testing_support::MakePng, testing_support::MakeJpeg})
+    for (const Case& c : cases) {
+      const std::string body = make(c.w, c.h);
+      SCOPED_TRACE(body.substr(1, 3) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
+      server.Serve("/wide", body, "image/png");
+      WebRequest r = Fetch(server.Url("/wide"), true);
+      if (c.ok) {
+        EXPECT_EQ(r.result(), WebResult::Success) << r.error();
+        continue;
+      }
+      EXPECT_EQ(r.result(), WebResult::DataProcessingError);
+      EXPECT_EQ(r.error(), "picture too large: " + std::to_string(c.w) + "x" + std::to_string(c.h) +
+                               " pixels, at most 4096x4096");
     }
-    EXPECT_EQ(r.result(), WebResult::DataProcessingError);
-    EXPECT_EQ(r.error(), "picture too large: " + std::to_string(c.w) + "x" + std::to_string(c.h) +
-                             " pixels, at most 4096x4096");
-  }
+}
+
+// A JPEG of a few hundred bytes whose header claims 60000 x 50000 pixels: refused from the
+// header, before the decoder gets a buffer (decoding would have run out of data instead).
+TEST_F(Web, AJpegHeaderClaimingAHugePictureIsRefusedBeforeDecoding) {
+  std::string jpeg = testing_support::MakeJpeg(16, 16);
+  const size_t frame = jpeg.find("\xFF\xC0");  // marker, length (2), precision, height, width
+  ASSERT_NE(frame, std::string::npos);
+  const unsigned char size[] = {0xC3, 0x50, 0xEA, 0x60};  // height 50000, width 60000
+  jpeg.replace(frame + 5, 4, reinterpret_cast<const char*>(size), 4);
+  server.Serve("/huge.jpg", jpeg, "image/jpeg");
+  WebRequest r = Fetch(server.Url("/huge.jpg"), true);
+  EXPECT_EQ(r.result(), WebResult::DataProcessingError);
+  EXPECT_EQ(r.texture(), nullptr);
+  EXPECT_EQ(r.error(), "picture too large: 60000x50000 pixels, at most 4096x4096");
 }
 
 TEST_F(Web, ADroppedRequestLosesItsTransferAtTheNextPoll) {
