@@ -1,4 +1,6 @@
-// Fuzz target: any bytes as a downloaded picture, through the size checks and the decoder.
+// Fuzz target: any bytes as a downloaded picture, through the size checks and the decoders:
+// stb_image behind the PNG chunk walk, libjpeg-turbo for whatever begins like a JPEG (the
+// corpus keeps JPEG seeds, and the JPEGs that once broke stb_image's JPEG reader).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

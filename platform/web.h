@@ -73,7 +73,7 @@ class WebRequests {
   virtual ~WebRequests() = default;
   // A GET whose body is kept as text.
   virtual WebRequest Get(const std::string& url) = 0;
-  // A GET whose body is decoded as a picture (PNG).
+  // A GET whose body is decoded as a picture (PNG or JPEG).
   virtual WebRequest GetTexture(const std::string& url) = 0;
   // The engine calls this once per frame on the main thread, before waiting sequences resume:
   // finished transfers complete their requests, dropped requests lose their transfers.

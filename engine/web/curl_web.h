@@ -4,7 +4,7 @@
 //
 // Supports: GET over http and https (certificates checked against the system's CA store, host
 // names verified), up to Limits::maxRedirects redirects (to http and https only), connect and
-// total time limits, size limits on bodies and pictures, PNG pictures.
+// total time limits, size limits on bodies and pictures, PNG and JPEG pictures.
 // Does not: retry, cache, send cookies or bodies, accept compressed answers, or fetch any
 // address that is not http or https.
 #include <memory>

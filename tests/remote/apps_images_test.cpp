@@ -28,7 +28,7 @@ struct Promotion : RemoteFixture {
   void ServePictures() {
     server.Serve("/app1.png", MakePng(40, 30), "image/png");
     server.Serve("/app2.png", MakePng(20, 50), "image/png");
-    server.Serve("/app3.png", MakePng(16, 16), "image/png");
+    server.Serve("/app3.png", testing_support::MakeJpeg(16, 16), "image/jpeg");
   }
   void Fetch() {
     BootMenuAndFetch();
