@@ -1,8 +1,13 @@
 # One place for compiler flags, applied to every target of ours through carnival_apply_flags().
 # -Wnull-dereference is left out: GCC 12 raises it at -O2 inside the standard library's own
 # iterators, where no null can reach.
-set(CARNIVAL_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wcast-align
+set(CARNIVAL_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wcast-align
     -Woverloaded-virtual -Wformat=2 -Wimplicit-fallthrough)
+# Clang (the browser build's emscripten) has no locals-only form of the shadowing warning, and
+# its full form flags every constructor argument named like its field; GCC's build checks it.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND CARNIVAL_WARNINGS -Wshadow=local)
+endif()
 if(CARNIVAL_WERROR)
   list(APPEND CARNIVAL_WARNINGS -Werror)
 endif()

@@ -71,3 +71,9 @@ endforeach()
 target_link_libraries(web_Detour PUBLIC web_Recast)
 target_link_libraries(web_DetourCrowd PUBLIC web_Detour)
 target_link_libraries(web_DetourTileCache PUBLIC web_Detour)
+
+# What Debian's emscripten (libc++ 13) lacks of C++20, filled in for the game's own sources.
+include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/cmake/web_compat)
+# Clang 14 takes those for C++20 coroutines with a notice that LLVM 15 drops them; this
+# emscripten stays on 14.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
