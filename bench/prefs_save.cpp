@@ -136,12 +136,32 @@ void BM_SaveAgainstBareFsync(benchmark::State& state) {
   state.counters["fsync_mean_us"] = Mean(bares);
 }
 
+// Opening reads the whole store and checks every page of it, so a store of any size is either
+// sound or set aside before the game trusts a value from it. This is what that costs on a store
+// far larger than the game writes (it keeps about a hundred keys).
+void BM_OpenStoreOf100000Keys(benchmark::State& state) {
+  const std::string path = BenchFolder() + "/large.db";
+  std::string error;
+  auto sink = [&error](const std::string& line) { error = line; };
+  {
+    SqlitePrefStore store(path, sink);
+    for (int i = 0; i < 100000; ++i) store.SetInt("progress_key_" + std::to_string(i), i);
+    store.Save();
+  }
+  for (auto _ : state) {
+    SqlitePrefStore store(path, sink);
+    benchmark::DoNotOptimize(store.GetInt("progress_key_99999"));
+  }
+  if (!error.empty()) state.SkipWithError(error.c_str());
+}
+
 // The disk, not the CPU, is what a Save waits for, so wall time is the measure.
 BENCHMARK(BM_SaveOneChangedKeyWal)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveOneChangedKeyDeleteJournal)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareWriteAndFsync)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareWriteAndFdatasync)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveAgainstBareFsync)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenStoreOf100000Keys)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Prints as usual, then says in one line how a Save compares with a bare fsync.
 class RatioReporter : public benchmark::ConsoleReporter {

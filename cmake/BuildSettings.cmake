@@ -7,5 +7,6 @@ set(CARNIVAL_WEB_PAGE "https://example.invalid/" CACHE STRING "External web page
 set(CARNIVAL_STORE_PACKAGE "com.example.carnivalescape" CACHE STRING "The game's own store package identifier")
 set(CARNIVAL_SHARE_STORE_LINK "https://example.invalid/store" CACHE STRING "Store link at the end of the share text")
 set(CARNIVAL_IOS_STORE_PREFIX "https://example.invalid/app/id" CACHE STRING "Prefix of an iOS store link")
+set(CARNIVAL_VERSION "0.1.0" CACHE STRING "The game's version, shown in the About panel")
 configure_file(${CMAKE_SOURCE_DIR}/platform/build_settings.h.in
                ${CMAKE_BINARY_DIR}/generated/build_settings.h @ONLY)

@@ -61,10 +61,13 @@ void Scene::Activate() {
   live_ = true;
   NoteStartChange();
   // Every object is complete now: wake them in creation order, as a loaded scene does.
-  for (size_t i = 0; i < objects_.size(); ++i) {
-    GameObject* g = objects_[i].get();
+  // Over a copy: an Awake may move its object to the scene that survives loads (the menu
+  // music does), which takes it out of this list and would skip the object after it.
+  std::vector<GameObject*> built;
+  built.reserve(objects_.size());
+  for (auto& o : objects_) built.push_back(o.get());
+  for (GameObject* g : built)
     if (g->activeInHierarchy_) Awaken(g);
-  }
 }
 
 void Scene::Awaken(GameObject* object) {

@@ -44,11 +44,23 @@ void SceneManager::LoadScene(int buildIndex) {
 
 void SceneManager::DoLoad(int buildIndex) {
   loading_ = true;
-  active_.reset();  // the old scene's objects die together
   auto& entry = builders_.at(buildIndex);
-  active_ = std::make_unique<Scene>(engine_, buildIndex, entry.name);
-  engine_.EquipScene(*active_);
-  entry.builder(*active_);
+  // The new scene is built beside the old one and only then takes its place, so that a builder
+  // that fails (its wiring names objects that are not there, say) leaves the running scene as
+  // it was. Building wakes nothing, so the old scene's objects still die before the new ones
+  // wake, as a load always did.
+  auto next = std::make_unique<Scene>(engine_, buildIndex, entry.name);
+  engine_.EquipScene(*next);
+  try {
+    entry.builder(*next);
+  } catch (const std::exception& e) {
+    loading_ = false;
+    engine_.log().Write("Scene " + entry.name + " (build index " + std::to_string(buildIndex) +
+                        ") couldn't be built: " + e.what());
+    return;
+  }
+  active_.reset();  // the old scene's objects die together
+  active_ = std::move(next);
   active_->Activate();
   loading_ = false;
 }

@@ -26,6 +26,8 @@ class SceneManager {
   bool IsRegistered(int buildIndex) const { return builders_.count(buildIndex) != 0; }
   std::vector<int> RegisteredIndices() const;
 
+  // A builder that throws (its wiring names an object that is not there, say) fails the load:
+  // the message is logged, the half-built scene is dropped and the running scene stays.
   void LoadScene(int buildIndex);
   Scene* activeScene() const { return active_.get(); }
   Scene& persistentScene() { return *persistent_; }

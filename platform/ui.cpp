@@ -37,9 +37,16 @@ Rect RectTransform::ScreenRect(int screenWidth, int screenHeight) const {
 }
 
 void Button::OnPointerDown(const PointerEventData&) {
+  pressed_ = true;
   if (interactable) onPointerDown.Invoke();
 }
 void Button::OnPointerUp(const PointerEventData&) {
+  pressed_ = false;
+  if (interactable) onPointerUp.Invoke();
+}
+void Button::OnDisable() {
+  if (!pressed_) return;
+  pressed_ = false;
   if (interactable) onPointerUp.Invoke();
 }
 void Button::OnPointerClick(const PointerEventData&) {

@@ -109,6 +109,12 @@ class Button : public Behaviour<Button>, public PointerHandler {
   void OnPointerDown(const PointerEventData&) override;
   void OnPointerUp(const PointerEventData&) override;
   void OnPointerClick(const PointerEventData&) override;
+  // A button hidden while pressed is released (onPointerUp): the finger's lift would never
+  // reach it, and what it holds (a jump) would stay held.
+  void OnDisable() override;
+
+ private:
+  bool pressed_ = false;
 };
 
 class Slider : public Behaviour<Slider>, public PointerHandler {

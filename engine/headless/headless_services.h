@@ -19,19 +19,34 @@
 
 namespace engine::headless {
 
+// One counter shared by the recording services: each advert and haptic request takes the next
+// number, so a test can tell which of two requests came first.
+struct RecordOrder {
+  static inline long last = 0;
+  static long Next() { return ++last; }
+};
+
 class HeadlessAdverts : public platform::Adverts {
  public:
   void Initialize(const std::string& gameId, bool testMode) override;
-  void ShowInterstitial() override { ++interstitials; }
+  void ShowInterstitial() override {
+    ++interstitials;
+    interstitialOrder.push_back(RecordOrder::Next());
+  }
   int interstitials = 0;
+  std::vector<long> interstitialOrder;
   std::vector<std::pair<std::string, bool>> initializations;
 };
 
 class HeadlessHaptics : public platform::Haptics {
  public:
-  void Play(platform::HapticType type) override { played.push_back(type); }
+  void Play(platform::HapticType type) override {
+    played.push_back(type);
+    order.push_back(RecordOrder::Next());
+  }
   int Count(platform::HapticType type) const;
   std::vector<platform::HapticType> played;
+  std::vector<long> order;  // RecordOrder of each entry of `played`
 };
 
 class HeadlessSystem : public platform::SystemServices {

@@ -30,16 +30,20 @@ bool Taken(const std::string& candidate) {
   return false;
 }
 
+// The first "<path>.corrupt-<time>-<n>" that names nothing yet, with none of its side files.
+std::string FreeName(const std::string& path, std::chrono::system_clock::time_point now) {
+  const std::string base = path + ".corrupt-" + Stamp(now) + "-";
+  for (int n = 1; n < 100000; ++n) {
+    std::string target = base + std::to_string(n);
+    if (!Taken(target)) return target;
+  }
+  return "";
+}
+
 }  // namespace
 
 MovedAside MoveAside(const std::string& path, std::chrono::system_clock::time_point now) {
-  const std::string base = path + ".corrupt-" + Stamp(now) + "-";
-  std::string target;
-  for (int n = 1; n < 100000; ++n) {
-    target = base + std::to_string(n);
-    if (!Taken(target)) break;
-    target.clear();
-  }
+  const std::string target = FreeName(path, now);
   if (target.empty()) return {"", "no free name next to it"};
 
   std::error_code ec;
@@ -50,6 +54,16 @@ MovedAside MoveAside(const std::string& path, std::chrono::system_clock::time_po
   }
   fs::remove(path + "-shm", ec);
   return {target, ""};
+}
+
+MovedAside MoveLogAside(const std::string& path, std::chrono::system_clock::time_point now) {
+  const std::string target = FreeName(path, now);
+  if (target.empty()) return {"", "no free name next to it"};
+  std::error_code ec;
+  fs::rename(path + "-wal", target + "-wal", ec);
+  if (ec) return {"", ec.message()};
+  fs::remove(path + "-shm", ec);
+  return {target + "-wal", ""};
 }
 
 }  // namespace engine::prefs

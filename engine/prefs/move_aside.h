@@ -18,4 +18,10 @@ struct MovedAside {
 MovedAside MoveAside(const std::string& path,
                      std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 
+// Sets the write-ahead log "<path>-wal" aside as "<path>.corrupt-<UTC time>-<n>-wal" (the name it
+// would take along with its file) and removes the "-shm" index built from it; the file itself
+// stays. `new_path` names the log's new place.
+MovedAside MoveLogAside(const std::string& path, std::chrono::system_clock::time_point now =
+                                                     std::chrono::system_clock::now());
+
 }  // namespace engine::prefs

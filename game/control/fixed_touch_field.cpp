@@ -14,6 +14,11 @@ void FixedTouchField::OnPointerUp(const platform::PointerEventData&) {
   Pressed = false;
 }
 
+void FixedTouchField::OnDisable() {
+  Pressed = false;
+  TouchDist = {};
+}
+
 void FixedTouchField::Update() {
   if (!Pressed) {
     TouchDist = {};

@@ -22,6 +22,8 @@ class FixedTouchField : public platform::Behaviour<FixedTouchField>,
   void OnPointerDown(const platform::PointerEventData& eventData) override;
   void OnPointerUp(const platform::PointerEventData& eventData) override;
   void Update() override;
+  // Hidden under a finger, the area lets go: no drag outlives the screen it was made on.
+  void OnDisable() override;
 };
 
 }  // namespace game

@@ -14,69 +14,32 @@ void SetActive(platform::GameObject* g, bool on) {
 
 }  // namespace
 
+const InventoryManager::KindMembers& InventoryManager::MembersOf(ItemKind kind) {
+  using IM = InventoryManager;
+  static const std::array<KindMembers, kItemKindCount> members{{
+#define CARNIVAL_ITEM_MEMBERS(Kind, Object, Hand, Carried, Pick, Drop, Remove, PickSound, ...) \
+  {&IM::Object##_InventoryIcon,                                                                \
+   &IM::Object##_Template,                                                                     \
+   &IM::Object##_DropHand,                                                                     \
+   &IM::Hand,                                                                                  \
+   &IM::PickSound,                                                                             \
+   &IM::Pick,                                                                                  \
+   &IM::Drop,                                                                                  \
+   &IM::Remove,                                                                                \
+   &IM::Carried},
+      CARNIVAL_ITEM_KINDS(CARNIVAL_ITEM_MEMBERS)
+#undef CARNIVAL_ITEM_MEMBERS
+  }};
+  return members[static_cast<size_t>(kind)];
+}
+
 bool& InventoryManager::Carried(ItemKind kind) {
-  switch (kind) {
-    case ItemKind::GreenKey:
-      return has_green_key;
-    case ItemKind::RedKey:
-      return has_red_key;
-    case ItemKind::BlueKey:
-      return has_blue_key;
-    case ItemKind::OrangeKey:
-      return has_orange_key;
-    case ItemKind::Plank:
-      return has_plank;
-    case ItemKind::Wrench:
-      return has_wrench;
-    case ItemKind::WaterGun:
-      return has_watergun;
-    case ItemKind::Code:
-      return has_code;
-    case ItemKind::WhiteKey:
-      return has_white_key;
-    case ItemKind::YellowKey:
-      return has_yellow_key;
-    case ItemKind::Mallet:
-      return has_mallet;
-    case ItemKind::Hammer:
-      return has_hammer;
-  }
-  return has_green_key;  // unreachable: every kind is listed above
+  return *MembersOf(kind).carried;
 }
 
 InventoryManager::KindObjects InventoryManager::ObjectsOf(ItemKind kind) const {
-  switch (kind) {
-    case ItemKind::GreenKey:
-      return {GreenKey_InventoryIcon, GreenKey_Template, GreenKey_DropHand, GreenKey_Hand,
-              PickKeys};
-    case ItemKind::RedKey:
-      return {RedKey_InventoryIcon, RedKey_Template, RedKey_DropHand, RedKey_Hand, PickKeys};
-    case ItemKind::BlueKey:
-      return {BlueKey_InventoryIcon, BlueKey_Template, BlueKey_DropHand, BlueKey_Hand, PickKeys};
-    case ItemKind::OrangeKey:
-      return {OrangeKey_InventoryIcon, OrangeKey_Template, OrangeKey_DropHand, OrangeKey_Hand,
-              PickKeys};
-    case ItemKind::Plank:
-      return {Plank_InventoryIcon, Plank_Template, Plank_DropHand, Plank_Hand, PickPlank};
-    case ItemKind::Wrench:
-      return {Wrench_InventoryIcon, Wrench_Template, Wrench_DropHand, Wrench_Hand, PickWrench};
-    case ItemKind::WaterGun:
-      return {WaterGun_InventoryIcon, WaterGun_Template, WaterGun_DropHand, WaterGun_Hand,
-              PickWrench};
-    case ItemKind::Code:
-      return {Code_InventoryIcon, Code_Template, Code_DropHand, Keycode_Hand, PickWrench};
-    case ItemKind::WhiteKey:
-      return {WhiteKey_InventoryIcon, WhiteKey_Template, WhiteKey_DropHand, WhiteKey_Hand,
-              PickKeys};
-    case ItemKind::YellowKey:
-      return {YellowKey_InventoryIcon, YellowKey_Template, YellowKey_DropHand, YellowKey_Hand,
-              PickKeys};
-    case ItemKind::Mallet:
-      return {Mallet_InventoryIcon, Mallet_Template, Mallet_DropHand, Mallet_Hand, PickPlank};
-    case ItemKind::Hammer:
-      return {Hammer_InventoryIcon, Hammer_Template, Hammer_DropHand, Hammer_Hand, PickWrench};
-  }
-  return {};
+  const KindMembers& m = MembersOf(kind);
+  return {this->*m.icon, this->*m.templ, this->*m.dropHand, this->*m.hand, this->*m.pickSound};
 }
 
 void InventoryManager::Awake() {
@@ -134,43 +97,17 @@ void InventoryManager::Remove(ItemKind kind) {
   SetActive(o.hand, false);
 }
 
-// clang-format off
-void InventoryManager::Greenkey_Pick() { Pick(ItemKind::GreenKey); }
-void InventoryManager::Greenkey_Drop() { Drop(ItemKind::GreenKey); }
-void InventoryManager::RemoveGreenKey() { Remove(ItemKind::GreenKey); }
-void InventoryManager::Redkey_Pick() { Pick(ItemKind::RedKey); }
-void InventoryManager::Redkey_Drop() { Drop(ItemKind::RedKey); }
-void InventoryManager::RemoveRedKey() { Remove(ItemKind::RedKey); }
-void InventoryManager::Bluekey_Pick() { Pick(ItemKind::BlueKey); }
-void InventoryManager::Bluekey_Drop() { Drop(ItemKind::BlueKey); }
-void InventoryManager::RemoveBlueKey() { Remove(ItemKind::BlueKey); }
-void InventoryManager::Orangekey_Pick() { Pick(ItemKind::OrangeKey); }
-void InventoryManager::Orangekey_Drop() { Drop(ItemKind::OrangeKey); }
-void InventoryManager::RemoveOrangeKey() { Remove(ItemKind::OrangeKey); }
-void InventoryManager::Plank_Pick() { Pick(ItemKind::Plank); }
-void InventoryManager::Plank_Drop() { Drop(ItemKind::Plank); }
-void InventoryManager::RemovePlank() { Remove(ItemKind::Plank); }
-void InventoryManager::Wrench_Pick() { Pick(ItemKind::Wrench); }
-void InventoryManager::Wrench_Drop() { Drop(ItemKind::Wrench); }
-void InventoryManager::RemoveWrench() { Remove(ItemKind::Wrench); }
-void InventoryManager::WaterGun_Pick() { Pick(ItemKind::WaterGun); }
-void InventoryManager::WaterGun_Drop() { Drop(ItemKind::WaterGun); }
-void InventoryManager::RemoveWaterGun() { Remove(ItemKind::WaterGun); }
-void InventoryManager::Code_Pick() { Pick(ItemKind::Code); }
-void InventoryManager::Code_Drop() { Drop(ItemKind::Code); }
-void InventoryManager::RemoveCode() { Remove(ItemKind::Code); }
-void InventoryManager::Whitekey_Pick() { Pick(ItemKind::WhiteKey); }
-void InventoryManager::Whitekey_Drop() { Drop(ItemKind::WhiteKey); }
-void InventoryManager::RemoveWhiteKey() { Remove(ItemKind::WhiteKey); }
-void InventoryManager::Yellowkey_Pick() { Pick(ItemKind::YellowKey); }
-void InventoryManager::Yellowkey_Drop() { Drop(ItemKind::YellowKey); }
-void InventoryManager::RemoveYellowKey() { Remove(ItemKind::YellowKey); }
-void InventoryManager::Mallet_Pick() { Pick(ItemKind::Mallet); }
-void InventoryManager::Mallet_Drop() { Drop(ItemKind::Mallet); }
-void InventoryManager::RemoveMallet() { Remove(ItemKind::Mallet); }
-void InventoryManager::Hammer_Pick() { Pick(ItemKind::Hammer); }
-void InventoryManager::Hammer_Drop() { Drop(ItemKind::Hammer); }
-void InventoryManager::RemoveHammer() { Remove(ItemKind::Hammer); }
-// clang-format on
+#define CARNIVAL_ITEM_OPERATIONS(Kind, Object, Hand, Carried, PickOp, DropOp, RemoveOp, ...) \
+  void InventoryManager::PickOp() {                                                          \
+    Pick(ItemKind::Kind);                                                                    \
+  }                                                                                          \
+  void InventoryManager::DropOp() {                                                          \
+    Drop(ItemKind::Kind);                                                                    \
+  }                                                                                          \
+  void InventoryManager::RemoveOp() {                                                        \
+    Remove(ItemKind::Kind);                                                                  \
+  }
+CARNIVAL_ITEM_KINDS(CARNIVAL_ITEM_OPERATIONS)
+#undef CARNIVAL_ITEM_OPERATIONS
 
 }  // namespace game

@@ -20,18 +20,11 @@ class Gmanager;
 class InventoryManager : public platform::Behaviour<InventoryManager> {
  public:
   // ---- process-wide flags ----
-  static inline bool has_green_key = false;
-  static inline bool has_red_key = false;
-  static inline bool has_blue_key = false;
-  static inline bool has_orange_key = false;
-  static inline bool has_plank = false;
-  static inline bool has_wrench = false;
-  static inline bool has_watergun = false;
-  static inline bool has_code = false;
-  static inline bool has_white_key = false;
-  static inline bool has_yellow_key = false;
-  static inline bool has_mallet = false;
-  static inline bool has_hammer = false;
+  // The carried flags, one per kind (`has_green_key` ... `has_hammer`, named in the catalogue).
+#define CARNIVAL_ITEM_CARRIED_FLAG(Kind, Object, Hand, Carried, ...) \
+  static inline bool Carried = false;
+  CARNIVAL_ITEM_KINDS(CARNIVAL_ITEM_CARRIED_FLAG)
+#undef CARNIVAL_ITEM_CARRIED_FLAG
   static inline bool green_door_opened = false;
   static inline bool red_door_opened = false;
   static inline bool blue_door_opened = false;
@@ -49,30 +42,16 @@ class InventoryManager : public platform::Behaviour<InventoryManager> {
   platform::AudioSource* PickPlank = nullptr;
   platform::AudioSource* PickWrench = nullptr;
 
-  platform::GameObject *GreenKey_InventoryIcon = nullptr, *GreenKey_Template = nullptr,
-                       *GreenKey_DropHand = nullptr, *GreenKey_Hand = nullptr;
-  platform::GameObject *RedKey_InventoryIcon = nullptr, *RedKey_Template = nullptr,
-                       *RedKey_DropHand = nullptr, *RedKey_Hand = nullptr;
-  platform::GameObject *BlueKey_InventoryIcon = nullptr, *BlueKey_Template = nullptr,
-                       *BlueKey_DropHand = nullptr, *BlueKey_Hand = nullptr;
-  platform::GameObject *OrangeKey_InventoryIcon = nullptr, *OrangeKey_Template = nullptr,
-                       *OrangeKey_DropHand = nullptr, *OrangeKey_Hand = nullptr;
-  platform::GameObject *Plank_InventoryIcon = nullptr, *Plank_Template = nullptr,
-                       *Plank_DropHand = nullptr, *Plank_Hand = nullptr;
-  platform::GameObject *Wrench_InventoryIcon = nullptr, *Wrench_Template = nullptr,
-                       *Wrench_DropHand = nullptr, *Wrench_Hand = nullptr;
-  platform::GameObject *WaterGun_InventoryIcon = nullptr, *WaterGun_Template = nullptr,
-                       *WaterGun_DropHand = nullptr, *WaterGun_Hand = nullptr;
-  platform::GameObject *Code_InventoryIcon = nullptr, *Code_Template = nullptr,
-                       *Code_DropHand = nullptr, *Keycode_Hand = nullptr;
-  platform::GameObject *WhiteKey_InventoryIcon = nullptr, *WhiteKey_Template = nullptr,
-                       *WhiteKey_DropHand = nullptr, *WhiteKey_Hand = nullptr;
-  platform::GameObject *YellowKey_InventoryIcon = nullptr, *YellowKey_Template = nullptr,
-                       *YellowKey_DropHand = nullptr, *YellowKey_Hand = nullptr;
-  platform::GameObject *Mallet_InventoryIcon = nullptr, *Mallet_Template = nullptr,
-                       *Mallet_DropHand = nullptr, *Mallet_Hand = nullptr;
-  platform::GameObject *Hammer_InventoryIcon = nullptr, *Hammer_Template = nullptr,
-                       *Hammer_DropHand = nullptr, *Hammer_Hand = nullptr;
+  // Per kind: its inventory icon, template, drop prompt and in-hand object
+  // (`GreenKey_InventoryIcon`, `GreenKey_Template`, `GreenKey_DropHand`, `GreenKey_Hand` and so on,
+  // named in the catalogue).
+#define CARNIVAL_ITEM_OBJECT_FIELDS(Kind, Object, Hand, ...) \
+  platform::GameObject* Object##_InventoryIcon = nullptr;    \
+  platform::GameObject* Object##_Template = nullptr;         \
+  platform::GameObject* Object##_DropHand = nullptr;         \
+  platform::GameObject* Hand = nullptr;
+  CARNIVAL_ITEM_KINDS(CARNIVAL_ITEM_OBJECT_FIELDS)
+#undef CARNIVAL_ITEM_OBJECT_FIELDS
 
   // ---- scene references: fixtures ----
   platform::AudioSource* PlacePlank = nullptr;
@@ -111,42 +90,13 @@ class InventoryManager : public platform::Behaviour<InventoryManager> {
   void Awake() override;
 
   // ---- pick, drop, remove: one family per kind ----
-  void Greenkey_Pick();
-  void Greenkey_Drop();
-  void RemoveGreenKey();
-  void Redkey_Pick();
-  void Redkey_Drop();
-  void RemoveRedKey();
-  void Bluekey_Pick();
-  void Bluekey_Drop();
-  void RemoveBlueKey();
-  void Orangekey_Pick();
-  void Orangekey_Drop();
-  void RemoveOrangeKey();
-  void Plank_Pick();
-  void Plank_Drop();
-  void RemovePlank();
-  void Wrench_Pick();
-  void Wrench_Drop();
-  void RemoveWrench();
-  void WaterGun_Pick();
-  void WaterGun_Drop();
-  void RemoveWaterGun();
-  void Code_Pick();
-  void Code_Drop();
-  void RemoveCode();
-  void Whitekey_Pick();
-  void Whitekey_Drop();
-  void RemoveWhiteKey();
-  void Yellowkey_Pick();
-  void Yellowkey_Drop();
-  void RemoveYellowKey();
-  void Mallet_Pick();
-  void Mallet_Drop();
-  void RemoveMallet();
-  void Hammer_Pick();
-  void Hammer_Drop();
-  void RemoveHammer();
+  // `Greenkey_Pick`, `Greenkey_Drop`, `RemoveGreenKey` and so on, named in the catalogue.
+#define CARNIVAL_ITEM_OPERATIONS(Kind, Object, Hand, Carried, Pick, Drop, Remove, ...) \
+  void Pick();                                                                         \
+  void Drop();                                                                         \
+  void Remove();
+  CARNIVAL_ITEM_KINDS(CARNIVAL_ITEM_OPERATIONS)
+#undef CARNIVAL_ITEM_OPERATIONS
 
   // The family, driven by kind.
   void Pick(ItemKind kind);
@@ -174,6 +124,21 @@ class InventoryManager : public platform::Behaviour<InventoryManager> {
     platform::AudioSource* pickSound;
   };
   KindObjects ObjectsOf(ItemKind kind) const;
+
+  // The per-kind members themselves, for what wires or drives the inventory by kind (its
+  // builder, say): expanded from the catalogue, so a kind's fields and operations come as one.
+  struct KindMembers {
+    platform::GameObject* InventoryManager::*icon;
+    platform::GameObject* InventoryManager::*templ;
+    platform::GameObject* InventoryManager::*dropHand;
+    platform::GameObject* InventoryManager::*hand;
+    platform::AudioSource* InventoryManager::*pickSound;
+    void (InventoryManager::*pick)();
+    void (InventoryManager::*drop)();
+    void (InventoryManager::*remove)();
+    bool* carried;
+  };
+  static const KindMembers& MembersOf(ItemKind kind);
 };
 
 }  // namespace game

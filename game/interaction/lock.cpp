@@ -14,7 +14,6 @@ namespace {
 
 struct ColourRow {
   ItemKind key;
-  void (InventoryManager::*useUp)();
   const char* opened;
   bool hasTwin;
 };
@@ -22,19 +21,17 @@ struct ColourRow {
 ColourRow RowOf(Lock::Colour colour) {
   switch (colour) {
     case Lock::Colour::Green:
-      return {ItemKind::GreenKey, &InventoryManager::RemoveGreenKey, keys::Opened_Green_Lock, true};
+      return {ItemKind::GreenKey, keys::Opened_Green_Lock, true};
     case Lock::Colour::Red:
-      return {ItemKind::RedKey, &InventoryManager::RemoveRedKey, keys::Opened_Red_Lock, true};
+      return {ItemKind::RedKey, keys::Opened_Red_Lock, true};
     case Lock::Colour::Blue:
-      return {ItemKind::BlueKey, &InventoryManager::RemoveBlueKey, keys::Opened_Blue_Lock, true};
+      return {ItemKind::BlueKey, keys::Opened_Blue_Lock, true};
     case Lock::Colour::Orange:
-      return {ItemKind::OrangeKey, &InventoryManager::RemoveOrangeKey, keys::Opened_Orange_Lock,
-              false};
+      return {ItemKind::OrangeKey, keys::Opened_Orange_Lock, false};
     case Lock::Colour::White:
-      return {ItemKind::WhiteKey, &InventoryManager::RemoveWhiteKey, keys::Opened_White_Lock,
-              false};
+      return {ItemKind::WhiteKey, keys::Opened_White_Lock, false};
   }
-  return {ItemKind::GreenKey, &InventoryManager::RemoveGreenKey, keys::Opened_Green_Lock, true};
+  return {ItemKind::GreenKey, keys::Opened_Green_Lock, true};
 }
 
 // A hanging padlock is held by nothing but its kinematic flag; letting go of it is the opening.
@@ -76,7 +73,7 @@ void Lock::Open(Colour colour) {
   LetFall(gameObject());
   if (auto* sound = gameObject()->GetComponent<platform::AudioSource>()) sound->Play();
   if (row.hasTwin) LetFall(RelatedLock);
-  if (IM) (IM->*row.useUp)();
+  if (IM) IM->Remove(row.key);
   MarkDone(engine().prefs(), row.opened);
   if (colour == Colour::White) Check_Exit_Door();
 }

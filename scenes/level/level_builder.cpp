@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frontend/skin_changer.h"
 #include "game/interaction/inventory_manager.h"
 #include "game/interaction/player.h"
 #include "game/level/gmanager.h"
@@ -11,6 +12,8 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/scene.h"
+#include "scenes/avatar/avatar_body.h"
+#include "scenes/avatar/avatar_palette.h"
 #include "scenes/level/blockout.h"
 #include "scenes/level/level_chasers.h"
 #include "scenes/level/level_fixtures.h"
@@ -18,6 +21,7 @@
 #include "scenes/level/level_sounds.h"
 #include "scenes/level/player_rig.h"
 #include "scenes/level/ui_parts.h"
+#include "scenes/wiring.h"
 
 namespace scenes::level {
 
@@ -30,62 +34,19 @@ using platform::GameObject;
 using platform::Scene;
 using platform::Vec3;
 
-using Field = GameObject* InventoryManager::*;
 using PromptField = GameObject* game::Player::*;
-using Operation = void (InventoryManager::*)();
-
-// The scene's names for each kind's objects, and the operations its prompts call.
-struct KindScene {
-  ItemKind kind;
-  const char* prefix;      // the item's own name; its icon, template and drop prompt follow it
-  const char* handName;    // the in-hand object
-  const char* pickPrompt;  // shown by the focus ray
-  Field icon, templ, drop, hand;
-  PromptField pickField;
-  Operation pick, dropOp;
-};
-
-using IM = InventoryManager;
 using P = game::Player;
-const KindScene kKinds[] = {
-    {ItemKind::GreenKey, "GreenKey", "GreenKey_Hand", "GreenKeyHand", &IM::GreenKey_InventoryIcon,
-     &IM::GreenKey_Template, &IM::GreenKey_DropHand, &IM::GreenKey_Hand, &P::GreenKeyHand,
-     &IM::Greenkey_Pick, &IM::Greenkey_Drop},
-    {ItemKind::RedKey, "RedKey", "RedKey_Hand", "RedKeyHand", &IM::RedKey_InventoryIcon,
-     &IM::RedKey_Template, &IM::RedKey_DropHand, &IM::RedKey_Hand, &P::RedKeyHand, &IM::Redkey_Pick,
-     &IM::Redkey_Drop},
-    {ItemKind::BlueKey, "BlueKey", "BlueKey_Hand", "BlueKeyHand", &IM::BlueKey_InventoryIcon,
-     &IM::BlueKey_Template, &IM::BlueKey_DropHand, &IM::BlueKey_Hand, &P::BlueKeyHand,
-     &IM::Bluekey_Pick, &IM::Bluekey_Drop},
-    {ItemKind::OrangeKey, "OrangeKey", "OrangeKey_Hand", "OrangeKeyHand",
-     &IM::OrangeKey_InventoryIcon, &IM::OrangeKey_Template, &IM::OrangeKey_DropHand,
-     &IM::OrangeKey_Hand, &P::OrangeKeyHand, &IM::Orangekey_Pick, &IM::Orangekey_Drop},
-    {ItemKind::Plank, "Plank", "Plank_Hand", "PlankPickHand", &IM::Plank_InventoryIcon,
-     &IM::Plank_Template, &IM::Plank_DropHand, &IM::Plank_Hand, &P::PlankPickHand, &IM::Plank_Pick,
-     &IM::Plank_Drop},
-    {ItemKind::Wrench, "Wrench", "Wrench_Hand", "WrenchPickHand", &IM::Wrench_InventoryIcon,
-     &IM::Wrench_Template, &IM::Wrench_DropHand, &IM::Wrench_Hand, &P::WrenchPickHand,
-     &IM::Wrench_Pick, &IM::Wrench_Drop},
-    {ItemKind::WaterGun, "WaterGun", "WaterGun_Hand", "WaterGunPickHand",
-     &IM::WaterGun_InventoryIcon, &IM::WaterGun_Template, &IM::WaterGun_DropHand,
-     &IM::WaterGun_Hand, &P::WaterGunPickHand, &IM::WaterGun_Pick, &IM::WaterGun_Drop},
-    {ItemKind::Code, "Code", "Keycode_Hand", "CodePickHand", &IM::Code_InventoryIcon,
-     &IM::Code_Template, &IM::Code_DropHand, &IM::Keycode_Hand, &P::CodePickHand, &IM::Code_Pick,
-     &IM::Code_Drop},
-    {ItemKind::WhiteKey, "WhiteKey", "WhiteKey_Hand", "WhiteKeyHand", &IM::WhiteKey_InventoryIcon,
-     &IM::WhiteKey_Template, &IM::WhiteKey_DropHand, &IM::WhiteKey_Hand, &P::WhiteKeyHand,
-     &IM::Whitekey_Pick, &IM::Whitekey_Drop},
-    {ItemKind::YellowKey, "YellowKey", "YellowKey_Hand", "YellowKeyHand",
-     &IM::YellowKey_InventoryIcon, &IM::YellowKey_Template, &IM::YellowKey_DropHand,
-     &IM::YellowKey_Hand, &P::YellowKeyHand, &IM::Yellowkey_Pick, &IM::Yellowkey_Drop},
-    {ItemKind::Mallet, "Mallet", "Mallet_Hand", "MalletPickHand", &IM::Mallet_InventoryIcon,
-     &IM::Mallet_Template, &IM::Mallet_DropHand, &IM::Mallet_Hand, &P::MalletPickHand,
-     &IM::Mallet_Pick, &IM::Mallet_Drop},
-    {ItemKind::Hammer, "Hammer", "Hammer_Hand", "HammerPickHand", &IM::Hammer_InventoryIcon,
-     &IM::Hammer_Template, &IM::Hammer_DropHand, &IM::Hammer_Hand, &P::HammerPickHand,
-     &IM::Hammer_Pick, &IM::Hammer_Drop},
+
+// The focus ray's pick prompt of each kind, in the catalogue's order; the kind's other objects
+// and operations are the inventory's own members (InventoryManager::MembersOf).
+const PromptField kPickPromptFields[] = {
+#define CARNIVAL_ITEM_PICK_PROMPT(Kind, Object, Hand, Carried, PickOp, DropOp, RemoveOp, \
+                                  PickSound, PickPrompt, ...)                            \
+  &P::PickPrompt,
+    CARNIVAL_ITEM_KINDS(CARNIVAL_ITEM_PICK_PROMPT)
+#undef CARNIVAL_ITEM_PICK_PROMPT
 };
-static_assert(std::size(kKinds) == game::kItemKindCount);
+static_assert(std::size(kPickPromptFields) == game::kItemKindCount);
 
 // The prompts that open doors and locks and use items on fixtures. Their operations belong to
 // the doors, the padlocks and the fixtures, whose builder binds them.
@@ -151,7 +112,7 @@ void SetLayer(GameObject* g, int layer) {
   for (platform::Transform* c : g->transform()->children()) SetLayer(c->gameObject(), layer);
 }
 
-void BuildGeometry(Scene& scene, LevelRefs& refs) {
+void BuildGeometry(Scene& scene) {
   for (const BlockSpec& b : Blocks()) MakeBox(scene, b.name, b.center, b.size, b.color, true);
   for (const TargetSpec& t : Targets()) {
     GameObject* g = MakeBox(scene, t.name, t.center, t.size, t.color, true);
@@ -161,7 +122,6 @@ void BuildGeometry(Scene& scene, LevelRefs& refs) {
       auto* body = g->AddComponent<platform::Rigidbody>();
       body->SetKinematic(true);
     }
-    refs.targets[t.name] = g;
   }
 }
 
@@ -183,8 +143,11 @@ void BuildPlayer(Scene& scene, LevelRefs& refs) {
   if (rig.tumbo) {
     // Third person: the avatar stands at the player's feet, the hand hangs at its side.
     refs.avatar = rig.tumbo->transform();
-    MakeBox(scene, "Tumbo_Body", {0, 0, 0}, {0.6f, 1.7f, 0.4f}, {0.9f, 0.75f, 0.6f}, false,
-            refs.avatar, {0, 0.85f, 0});
+    // The body has one renderer group per colour channel, dressed as the colour screen left it.
+    avatar::AvatarBody body = avatar::BuildAvatarBody(scene, refs.avatar);
+    auto* skin = rig.tumbo->AddComponent<frontend::SkinChanger>();
+    avatar::FillPalettes(*skin);
+    avatar::TargetBody(body, *skin);
     GameObject* hand = scene.CreateGameObject("Hand_R", refs.avatar);
     hand->transform()->SetLocalPosition({0.35f, 1.0f, 0.3f});
     refs.hand = hand->transform();
@@ -230,31 +193,30 @@ void BuildInventory(Scene& scene, LevelRefs& refs) {
 
   const UiSpot iconSpot = ui::InventoryIcon();
   const UiSpot dropSpot = ui::DropPrompt();
-  for (const KindScene& k : kKinds) {
-    const ItemSpec& spec = SpecOf(k.kind);
-    MakeItem(scene, k.prefix, spec, spec.restsAt);
+  for (const game::ItemInfo& item : game::kItems) {
+    const InventoryManager::KindMembers& m = InventoryManager::MembersOf(item.kind);
+    const ItemSpec& spec = SpecOf(item.kind);
+    MakeItem(scene, item.object, spec, spec.restsAt);
 
-    GameObject* templ = MakeItem(scene, std::string(k.prefix) + "_Template", spec, TemplateShelf());
+    GameObject* templ = MakeItem(scene, item.templ, spec, TemplateShelf());
     templ->SetActive(false);
-    inv->*k.templ = templ;
+    inv->*m.templ = templ;
 
-    GameObject* held = MakeBox(scene, k.handName, {0, 0, 0}, spec.size, spec.color, false,
-                               refs.hand, {0, 0, spec.size.z * 0.5f});
+    GameObject* held = MakeBox(scene, item.hand, {0, 0, 0}, spec.size, spec.color, false, refs.hand,
+                               {0, 0, spec.size.z * 0.5f});
     held->layer = kPlayerLayer;
     held->SetActive(false);
-    inv->*k.hand = held;
+    inv->*m.hand = held;
 
-    GameObject* icon = MakeImage(scene, std::string(k.prefix) + "_InventoryIcon", refs.canvas,
-                                 iconSpot, spec.color);
+    GameObject* icon = MakeImage(scene, item.icon, refs.canvas, iconSpot, spec.color);
     icon->SetActive(false);
-    inv->*k.icon = icon;
+    inv->*m.icon = icon;
 
-    const Operation dropOp = k.dropOp;
     platform::Button* drop =
-        MakeButton(scene, std::string(k.prefix) + "_DropHand", refs.canvas, dropSpot,
-                   {0.15f, 0.15f, 0.15f, 0.8f}, "Drop", [inv, dropOp] { (inv->*dropOp)(); });
+        MakeButton(scene, item.dropPrompt, refs.canvas, dropSpot, {0.15f, 0.15f, 0.15f, 0.8f},
+                   "Drop", [inv, op = m.drop] { (inv->*op)(); });
     drop->gameObject()->SetActive(false);
-    inv->*k.drop = drop->gameObject();
+    inv->*m.dropHand = drop->gameObject();
   }
 }
 
@@ -262,13 +224,13 @@ void BuildPrompts(Scene& scene, LevelRefs& refs) {
   game::Player* focus = refs.focus;
   const UiSpot spot = ui::PickPrompt();
   const Color prompt{1, 1, 1, 0.85f};
-  for (const KindScene& k : kKinds) {
+  for (const game::ItemInfo& item : game::kItems) {
     InventoryManager* inv = refs.inventory;
-    const Operation pick = k.pick;
-    platform::Button* b = MakeButton(scene, k.pickPrompt, refs.canvas, spot, prompt, "Take",
-                                     [inv, pick] { (inv->*pick)(); });
+    platform::Button* b =
+        MakeButton(scene, item.pickPrompt, refs.canvas, spot, prompt, "Take",
+                   [inv, op = InventoryManager::MembersOf(item.kind).pick] { (inv->*op)(); });
     b->gameObject()->SetActive(false);
-    focus->*k.pickField = b->gameObject();
+    focus->*kPickPromptFields[static_cast<int>(item.kind)] = b->gameObject();
   }
   for (const UsePrompt& u : kUsePrompts) {
     platform::Button* b = MakeButton(scene, u.name, refs.canvas, spot, prompt, "Use");
@@ -356,9 +318,13 @@ void BuildManager(Scene& scene, LevelRefs& refs) {
 LevelRefs BuildLevelBlockout(Scene& scene, bool firstPerson) {
   LevelRefs refs;
   refs.firstPerson = firstPerson;
-  BuildGeometry(scene, refs);
+  BuildGeometry(scene);
   BuildPlayer(scene, refs);
   refs.canvas = MakeCanvas(scene, "HudCanvas", 10);
+  // The play screen rides inside the controls' "_Canvas": hiding that one object (a catch, the
+  // escape) takes away both what the player reads and everything the player touches. Drawn
+  // after the controls, its prompts still take the presses over the look area.
+  refs.canvas->transform()->SetParent(refs.controlsCanvas->transform(), false);
   refs.panelCanvas = MakeCanvas(scene, "PanelCanvas", 20);
   BuildInventory(scene, refs);
   BuildPrompts(scene, refs);
@@ -368,8 +334,12 @@ LevelRefs BuildLevelBlockout(Scene& scene, bool firstPerson) {
 
 void BuildLevel(Scene& scene, bool firstPerson) {
   LevelRefs refs = BuildLevelBlockout(scene, firstPerson);
-  BuildLevelFixtures(scene, refs);
-  BuildChasers(scene, refs);
+  Wiring wiring(scene);
+  BuildLevelFixtures(scene, refs, wiring);
+  BuildChasers(scene, refs, wiring);
+  // A name the builders looked for and did not find fails the whole level, every such name in
+  // one message.
+  wiring.Check();
 }
 
 void RegisterLevel(platform::SceneManager& manager) {

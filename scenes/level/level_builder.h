@@ -10,7 +10,8 @@ inline constexpr int kFirstPersonIndex = 5;
 
 // The block-out with every object of the carrying, focus, countdown and manager rules, wired.
 LevelRefs BuildLevelBlockout(platform::Scene& scene, bool firstPerson);
-// The whole level: the block-out, then what other builders add to it.
+// The whole level: the block-out, then what other builders add to it. Throws WiringError when
+// the builders name objects that are not there (the scene manager then abandons the load).
 void BuildLevel(platform::Scene& scene, bool firstPerson);
 void RegisterLevel(platform::SceneManager& manager);
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frontend/skin_changer.h"
 #include "game/chasers/chaser_body_motion.h"
 #include "game/chasers/dozara.h"
 #include "game/chasers/dozara_foot_steps.h"
@@ -129,8 +130,15 @@ void BuildRagdoll(Scene& scene, LevelRefs& refs, game::RagdollActivator* ragdoll
       {"Ragdoll_LeftLeg", {-0.12f, 0.35f, 0}, {0.18f, 0.7f, 0.18f}, cloth},
       {"Ragdoll_RightLeg", {0.12f, 0.35f, 0}, {0.18f, 0.7f, 0.18f}, cloth},
   };
+  // Riding on the avatar, they turn with it; they wear the skin and clothes the player chose.
+  auto* dress = avatar->GetComponent<frontend::SkinChanger>();
   for (const Part& p : parts) {
-    GameObject* g = MakeBox(scene, p.name, p.at, p.size, p.color, true, refs.player->transform());
+    GameObject* g = MakeBox(scene, p.name, p.at, p.size, p.color, true, avatar->transform());
+    // Only the head shows skin: the avatar's sleeves cover its arms.
+    const bool bare = std::string(p.name) == "Ragdoll_Head";
+    if (dress)
+      (bare ? dress->SkinParts : dress->ClothsParts)
+          .push_back(g->GetComponent<platform::MeshRenderer>());
     g->layer = refs.player->layer;
     auto* body = g->AddComponent<platform::Rigidbody>();
     body->SetKinematic(true);
@@ -142,7 +150,8 @@ void BuildRagdoll(Scene& scene, LevelRefs& refs, game::RagdollActivator* ragdoll
   // The avatar's animated body is the skinned torso mesh; the badge rides on its chest.
   GameObject* torso = scene.CreateGameObject("Torso", avatar->transform());
   auto* skinned = torso->AddComponent<platform::SkinnedMeshRenderer>();
-  skinned->mesh = BoxMesh({0.5f, 0.5f, 0.3f}, {0, 1.15f, 0});
+  // Just inside the chest piece, which wears the chosen clothes: only those show.
+  skinned->mesh = BoxMesh({0.46f, 0.46f, 0.26f}, {0, 1.15f, 0});
   skinned->material = FlatMaterial("Torso", cloth);
   ragdoll->Torso = torso;
   ragdoll->Badge = MakeBox(scene, "Badge", {}, {0.12f, 0.12f, 0.02f}, Color{1, 0.85f, 0.2f}, false,
@@ -150,17 +159,16 @@ void BuildRagdoll(Scene& scene, LevelRefs& refs, game::RagdollActivator* ragdoll
 }
 
 // The level's geometry is what the chasers walk on; the doors cut it while they are shut.
-void BuildNavigation(LevelRefs& refs, Scene& scene) {
+void BuildNavigation(Wiring& w) {
   for (const BlockSpec& b : Blocks()) {
-    GameObject* g = scene.FindAny(b.name);
+    GameObject* g = w.Object(b.name);
     if (!g) continue;
     auto* marker = g->AddComponent<platform::NavMeshStatic>();
     marker->agentRadius = 0.45f;
     marker->agentHeight = 2.4f;
   }
   for (const char* name : kDoors) {
-    GameObject* door = refs.Target(name);
-    if (!door) door = scene.FindAny(name);
+    GameObject* door = w.Object(name);
     if (!door || door->GetComponent<platform::NavMeshObstacle>()) continue;
     auto* box = door->GetComponent<platform::BoxCollider>();
     auto* obstacle = door->AddComponent<platform::NavMeshObstacle>();
@@ -176,7 +184,7 @@ C* MakeChaser(LevelRefs& refs, GameObject* g, const Body& body, platform::AudioS
   chaser->FirstPerson = refs.firstPerson;
   chaser->Player = refs.player;
   chaser->jumpscare = scare;
-  chaser->_Canvas = refs.canvas;
+  chaser->_Canvas = refs.controlsCanvas;
   chaser->_BloodCanvas = blood;
   chaser->CameraController = refs.cameraRig;
   chaser->inventory = refs.inventory;
@@ -189,8 +197,8 @@ C* MakeChaser(LevelRefs& refs, GameObject* g, const Body& body, platform::AudioS
 
 }  // namespace
 
-void BuildChasers(Scene& scene, LevelRefs& refs, const ChaserTuning& tuning) {
-  BuildNavigation(refs, scene);
+void BuildChasers(Scene& scene, LevelRefs& refs, Wiring& wiring, const ChaserTuning& tuning) {
+  BuildNavigation(wiring);
 
   GameObject* scareObject = scene.CreateGameObject("Jumpscare");
   auto* scare = scareObject->AddComponent<platform::AudioSource>();

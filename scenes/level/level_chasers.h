@@ -4,6 +4,7 @@
 // the player, the blood overlay and the game-over panels, and the obstacles that keep the
 // chasers out of closed doorways.
 #include "scenes/level/level_refs.h"
+#include "scenes/wiring.h"
 
 namespace platform {
 class Scene;
@@ -21,6 +22,8 @@ struct ChaserTuning {
   float transitionSpeed = 2.0f;
 };
 
-void BuildChasers(platform::Scene& scene, LevelRefs& refs, const ChaserTuning& tuning = {});
+// What it looks up by name goes through `wiring`, which the caller checks once the level is done.
+void BuildChasers(platform::Scene& scene, LevelRefs& refs, Wiring& wiring,
+                  const ChaserTuning& tuning = {});
 
 }  // namespace scenes::level

@@ -1,6 +1,8 @@
 #include "scenes/level/level_fixtures.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game/interaction/door.h"
 #include "game/interaction/inventory_manager.h"
@@ -20,19 +22,17 @@
 #include "scenes/level/fixtures_layout.h"
 #include "scenes/level/level_sounds.h"
 #include "scenes/level/ui_parts.h"
+#include "scenes/wiring.h"
 
 namespace scenes::level {
 
 namespace {
 
 using game::InventoryManager;
+using game::LoaderManager;
 using platform::GameObject;
 using platform::Scene;
 using platform::Vec3;
-
-GameObject* Named(Scene& scene, const std::string& name) {
-  return scene.FindAny(name);
-}
 
 GameObject* MakeProp(Scene& scene, const PropSpec& p, platform::Transform* parent = nullptr) {
   GameObject* g = MakeBox(scene, p.name, p.center, p.size, p.color, p.solid, parent);
@@ -47,12 +47,6 @@ platform::AudioSource* Sound(GameObject* g, const std::string& name, float from,
   return source;
 }
 
-void Bind(GameObject* prompt, std::function<void()> operation) {
-  if (!prompt) return;
-  if (auto* button = prompt->GetComponent<platform::Button>())
-    button->onClick.AddListener(std::move(operation));
-}
-
 struct Built {
   GameObject* twin[3] = {};
   game::Door *green = nullptr, *red = nullptr, *blue = nullptr, *orange = nullptr;
@@ -63,6 +57,7 @@ struct Built {
 
 // A padlock: it falls under physics once opened, and sounds as it lets go.
 game::Lock* Padlock(GameObject* g, const std::string& colour) {
+  if (!g) return nullptr;
   Sound(g, colour + "_Lock_Drop", 700, 300, 0.25f, Wave::Square);
   auto* body = g->GetComponent<platform::Rigidbody>();
   if (!body) body = g->AddComponent<platform::Rigidbody>();
@@ -71,15 +66,20 @@ game::Lock* Padlock(GameObject* g, const std::string& colour) {
   return g->AddComponent<game::Lock>();
 }
 
-game::Door* MakeDoor(Scene& scene, LevelRefs& refs, const char* doorName, const char* lockName,
+game::Door* MakeDoor(Wiring& w, LevelRefs& refs, const char* doorName, const char* lockName,
                      std::initializer_list<const char*> pieces, bool secondAnimator) {
-  GameObject* g = refs.Target(doorName);
+  GameObject* g = w.Object(doorName);
+  auto* lock = w.Get<platform::Rigidbody>(lockName);
+  std::vector<GameObject*> found;
+  for (const char* piece : pieces) found.push_back(w.Object(piece));
+  if (!g || std::find(found.begin(), found.end(), nullptr) != found.end()) return nullptr;
+
   g->AddComponent<platform::AudioSource>();
   g->AddComponent<platform::Animator>();  // its own "locked" shake
   auto* door = g->AddComponent<game::Door>();
-  door->Lock = refs.Target(lockName)->GetComponent<platform::Rigidbody>();
+  door->Lock = lock;
   door->doors.push_back(g);
-  for (const char* piece : pieces) door->doors.push_back(Named(scene, piece));
+  door->doors.insert(door->doors.end(), found.begin(), found.end());
   // Closed, every piece that stands on the ground cuts the chasers' mesh; the lintels hang above
   // their heads and the padlock-side lock is too small to matter.
   for (GameObject* piece : door->doors) {
@@ -98,50 +98,61 @@ game::Door* MakeDoor(Scene& scene, LevelRefs& refs, const char* doorName, const 
   return door;
 }
 
-void BuildDoorsAndLocks(Scene& scene, LevelRefs& refs, Built& b) {
+void BuildDoorsAndLocks(Scene& scene, Wiring& w, LevelRefs& refs, Built& b) {
   for (const PieceSpec& p : DoorPieces()) MakeProp(scene, p.piece);
+  // The block-out's padlocks, looked up before their twins take the same names.
+  GameObject* green = w.Object("Green_Lock");
+  GameObject* red = w.Object("Red_Lock");
+  GameObject* blue = w.Object("Blue_Lock");
   int i = 0;
   for (const TwinLockSpec& t : TwinLocks()) {
-    GameObject* first = refs.Target(t.lock);
+    GameObject* first = w.Object(t.lock);
+    if (!first) continue;
     auto* box = first->GetComponent<platform::BoxCollider>();
     auto* renderer = first->GetComponent<platform::MeshRenderer>();
     GameObject* twin = MakeBox(
         scene, t.lock, t.center, box ? box->size() : Vec3{0.3f, 0.4f, 0.2f},
         renderer && renderer->material ? renderer->material->color : platform::Color{}, true);
-    b.twin[i++] = twin;
+    if (i < 3) b.twin[i++] = twin;
   }
-  b.greenLock = Padlock(refs.Target("Green_Lock"), "Green");
-  b.redLock = Padlock(refs.Target("Red_Lock"), "Red");
-  b.blueLock = Padlock(refs.Target("Blue_Lock"), "Blue");
-  b.orangeLock = Padlock(refs.Target("Orange_Lock"), "Orange");
-  b.whiteLock = Padlock(refs.Target("White_Lock"), "White");
-  game::Lock* twins[3] = {Padlock(b.twin[0], "Green"), Padlock(b.twin[1], "Red"),
-                          Padlock(b.twin[2], "Blue")};
-  // Either padlock of a pair lets go of both.
-  b.greenLock->RelatedLock = b.twin[0];
-  twins[0]->RelatedLock = refs.Target("Green_Lock");
-  b.redLock->RelatedLock = b.twin[1];
-  twins[1]->RelatedLock = refs.Target("Red_Lock");
-  b.blueLock->RelatedLock = b.twin[2];
-  twins[2]->RelatedLock = refs.Target("Blue_Lock");
+  if (i != 3) w.NoteMissing("the three twin padlocks (green, red, blue)");
+  b.greenLock = Padlock(green, "Green");
+  b.redLock = Padlock(red, "Red");
+  b.blueLock = Padlock(blue, "Blue");
+  b.orangeLock = Padlock(w.Object("Orange_Lock"), "Orange");
+  b.whiteLock = Padlock(w.Object("White_Lock"), "White");
+  if (i == 3 && green && red && blue) {
+    game::Lock* twins[3] = {Padlock(b.twin[0], "Green"), Padlock(b.twin[1], "Red"),
+                            Padlock(b.twin[2], "Blue")};
+    // Either padlock of a pair lets go of both.
+    b.greenLock->RelatedLock = b.twin[0];
+    twins[0]->RelatedLock = green;
+    b.redLock->RelatedLock = b.twin[1];
+    twins[1]->RelatedLock = red;
+    b.blueLock->RelatedLock = b.twin[2];
+    twins[2]->RelatedLock = blue;
+  }
 
-  b.green = MakeDoor(scene, refs, "GREEN_DOOR", "Green_Lock", {"GreenDoor_Lintel", "GreenDoor_Bar"},
-                     true);
-  b.red = MakeDoor(scene, refs, "RED_DOOR", "Red_Lock", {"RedDoor_Lintel"}, true);
-  b.blue = MakeDoor(scene, refs, "BLUE_DOOR", "Blue_Lock", {"BlueDoor_Lintel"}, true);
-  b.orange = MakeDoor(scene, refs, "ORANGE_DOOR", "Orange_Lock", {"OrangeDoor_Lintel"}, false);
+  b.green =
+      MakeDoor(w, refs, "GREEN_DOOR", "Green_Lock", {"GreenDoor_Lintel", "GreenDoor_Bar"}, true);
+  b.red = MakeDoor(w, refs, "RED_DOOR", "Red_Lock", {"RedDoor_Lintel"}, true);
+  b.blue = MakeDoor(w, refs, "BLUE_DOOR", "Blue_Lock", {"BlueDoor_Lintel"}, true);
+  b.orange = MakeDoor(w, refs, "ORANGE_DOOR", "Orange_Lock", {"OrangeDoor_Lintel"}, false);
 
-  GameObject* yellow = refs.Target("YELLOW_DOOR");
+  auto* yellowBox = w.Get<platform::BoxCollider>("YELLOW_DOOR");
+  GameObject* yellowLock = w.Object("YellowLock");
+  if (!yellowBox) return;
+  GameObject* yellow = yellowBox->gameObject();
   // Its own opening leaves the obstacle in place: the chasers find the yellow doorway again
   // once the level is next restored, where the opened door is gone altogether.
   auto* yellowObstacle = yellow->AddComponent<platform::NavMeshObstacle>();
-  yellowObstacle->size = yellow->GetComponent<platform::BoxCollider>()->size();
+  yellowObstacle->size = yellowBox->size();
   b.yellow = yellow->AddComponent<game::YellowDoor>();
-  b.yellow->YellowLock = Named(scene, "YellowLock");
+  b.yellow->YellowLock = yellowLock;
 }
 
 // Hint zones sit on the layer the focus ray passes through, so they never hide what they hint at.
-void BuildHintZones(Scene& scene, LevelRefs& refs) {
+void BuildHintZones(Scene& scene, Wiring& w, LevelRefs& refs) {
   for (const HintZoneSpec& z : HintZones()) {
     GameObject* zone = scene.CreateGameObject(z.name);
     zone->transform()->SetPosition(z.center);
@@ -160,12 +171,12 @@ void BuildHintZones(Scene& scene, LevelRefs& refs) {
     hint->child = bubble;
   }
   // The plank's hint belongs to its spot and goes with it.
-  Named(scene, "Plank_Bubble")
-      ->transform()
-      ->SetParent(refs.Target("Plank_transparent")->transform());
+  auto* bubble = w.Get<platform::Transform>("Plank_Bubble");
+  auto* spot = w.Get<platform::Transform>("Plank_transparent");
+  if (bubble && spot) bubble->SetParent(spot);
 }
 
-void BuildFixtureLooks(Scene& scene, LevelRefs& refs) {
+void BuildFixtureLooks(Scene& scene, Wiring& w) {
   for (const PropSpec& p : FixtureProps()) MakeProp(scene, p);
 
   GameObject* ride = scene.CreateGameObject("CircusRide");
@@ -186,17 +197,16 @@ void BuildFixtureLooks(Scene& scene, LevelRefs& refs) {
   puck->AddComponent<platform::Animator>();
   GameObject* lights = scene.CreateGameObject("Mallet_Lights");
   lights->AddComponent<platform::Animator>();
-  Named(scene, "Mallet_Light1")->transform()->SetParent(lights->transform());
-  Named(scene, "Mallet_Light2")->transform()->SetParent(lights->transform());
+  for (const char* light : {"Mallet_Light1", "Mallet_Light2"})
+    if (auto* t = w.Get<platform::Transform>(light)) t->SetParent(lights->transform());
 
-  // The real hammer appears on the striker's reward spot only once the mallet has rung it.
-  Named(scene, "Hammer")->SetActive(false);
-  // The code note likewise waits for the water gun.
-  Named(scene, "Code")->SetActive(false);
-  (void)refs;
+  // The real hammer appears on the striker's reward spot only once the mallet has rung it; the
+  // code note likewise waits for the water gun.
+  for (const char* reward : {"Hammer", "Code"})
+    if (GameObject* g = w.Object(reward)) g->SetActive(false);
 }
 
-void BuildWinView(Scene& scene, LevelRefs& refs, InventoryManager& im) {
+void BuildWinView(Scene& scene, Wiring& w, LevelRefs& refs, InventoryManager& im) {
   GameObject* winCanvas = MakeCanvas(scene, "WinCanvas", 30);
   MakePanel(scene, "WinPanel", winCanvas, {0, 0, 0, 0.6f});
   MakeText(scene, "Win_Title", winCanvas, ui::PanelButton(-1), "You escaped!", 80);
@@ -209,8 +219,8 @@ void BuildWinView(Scene& scene, LevelRefs& refs, InventoryManager& im) {
   GameObject* music = scene.CreateGameObject("WinMusic");
   auto* winMusic = Sound(music, "WinMusic", 440, 880, 2.0f);
 
-  im.ExitDoor = Named(scene, "Exitdoor1");
-  im._Canvas = refs.canvas;
+  im.ExitDoor = w.Object("Exitdoor1");
+  im._Canvas = refs.controlsCanvas;
   im.WinCanvas = winCanvas;
   im.WinCamera = winCamera;
   im._Dozara = refs.dozara;
@@ -218,45 +228,52 @@ void BuildWinView(Scene& scene, LevelRefs& refs, InventoryManager& im) {
   im.WinMusic = winMusic;
 }
 
-void WireInventory(Scene& scene, LevelRefs& refs, InventoryManager& im) {
+// The fixtures' objects the inventory shows, hides and recolours as each tool is used.
+const Ref<InventoryManager> kInventoryRefs[] = {
+    {&InventoryManager::Plank_Placed, "Plank_Placed"},
+    {&InventoryManager::Plank_transparent, "Plank_transparent"},
+    {&InventoryManager::CircusCars, "CircusCars"},
+    {&InventoryManager::Circus_Board_Screen, "Circus_Board_Screen"},
+    {&InventoryManager::Circus_Board_Bubble, "Circus_Board_Bubble"},
+    {&InventoryManager::Circus_Board, "Circus_Board"},
+    {&InventoryManager::Escape_Board_Screen, "Escape_Board_Screen"},
+    {&InventoryManager::Escape_Board_Bubble, "Escape_Board_Bubble"},
+    {&InventoryManager::Escape_Board, "Escape_Board"},
+    {&InventoryManager::Placed_WaterGun, "Placed_WaterGun"},
+    {&InventoryManager::WaterSplach, "WaterSplach"},
+    {&InventoryManager::Door_Code_ShowOff, "Door_Code_ShowOff"},
+    {&InventoryManager::Door_Code, "Code"},
+    {&InventoryManager::WaterGun_Bubble, "WaterGun_Bubble"},
+    {&InventoryManager::WaterGun_Detector, "WaterGun_Stand_Detector"},
+    {&InventoryManager::DoorCode_Text, "DoorCode_Text"},
+    {&InventoryManager::CodeBoard, "Code_Board"},
+    {&InventoryManager::Mallet_Bubble, "Mallet_Bubble"},
+    {&InventoryManager::Mallet_Hitpart_Blue, "Mallet_Hitpart_Blue"},
+    {&InventoryManager::Mallet_Light, "Mallet_Lights"},
+    {&InventoryManager::Placed_Mallet, "Placed_Mallet"},
+    {&InventoryManager::FakeHammer, "FakeHammer"},
+    {&InventoryManager::_Hammer, "Hammer"},
+    {&InventoryManager::Mallet_Receiver, "Mallet_Receiver"},
+    {&InventoryManager::Hammer_Plank_Up, "Hammer_Plank_Up"},
+    {&InventoryManager::Hammer_Plank_Down, "Hammer_Plank_Down"},
+};
+
+void WireInventory(Wiring& w, LevelRefs& refs, InventoryManager& im) {
   GameObject* g = im.gameObject();
+  w.Resolve(im, kInventoryRefs);
   im.PlacePlank = Sound(g, "PlacePlank", 200, 150, 0.3f, Wave::Noise);
-  im.Plank_Placed = Named(scene, "Plank_Placed");
-  im.Plank_transparent = refs.Target("Plank_transparent");
   im.RepairBoard = Sound(g, "RepairBoard", 400, 900, 0.5f, Wave::Square);
   im.GreenScreenMat = FlatMaterial("GreenScreenMat", {0.1f, 0.95f, 0.3f});
-  im.CircusCars = Named(scene, "CircusCars")->GetComponent<platform::Animator>();
-  im.Circus_Board_Screen = Named(scene, "Circus_Board_Screen");
-  im.Circus_Board_Bubble = Named(scene, "Circus_Board_Bubble");
-  im.Circus_Board = refs.Target("Circus_Board");
-  im.Escape_Board_Screen = Named(scene, "Escape_Board_Screen");
-  im.Escape_Board_Bubble = Named(scene, "Escape_Board_Bubble");
-  im.Escape_Board = refs.Target("Escape_Board");
   im.WaterGun_Win = Sound(g, "WaterGun_Win", 600, 1200, 0.6f);
-  im.Placed_WaterGun = Named(scene, "Placed_WaterGun");
-  im.WaterSplach = Named(scene, "WaterSplach");
-  im.Door_Code_ShowOff = Named(scene, "Door_Code_ShowOff");
-  im.Door_Code = Named(scene, "Code");
-  im.WaterGun_Bubble = Named(scene, "WaterGun_Bubble");
-  im.WaterGun_Detector = refs.Target("WaterGun_Stand_Detector");
   im.DoorCodeOpen = Sound(g, "DoorCodeOpen", 800, 1600, 0.4f);
-  im.DoorCode_Text = Named(scene, "DoorCode_Text");
-  im.CodeBoard = refs.Target("Code_Board");
   im.Mallet_Win = Sound(g, "Mallet_Win", 300, 1500, 0.7f, Wave::Square);
-  im.Mallet_Bubble = Named(scene, "Mallet_Bubble");
-  im.Mallet_Hitpart_Blue = Named(scene, "Mallet_Hitpart_Blue");
-  im.Mallet_Light = Named(scene, "Mallet_Lights");
-  im.Placed_Mallet = Named(scene, "Placed_Mallet");
-  im.FakeHammer = Named(scene, "FakeHammer");
-  im._Hammer = Named(scene, "Hammer");
-  im.Mallet_Receiver = refs.Target("Mallet_Receiver");
   im.HammerSound = Sound(g, "HammerSound", 180, 90, 0.3f, Wave::Noise);
-  im.Hammer_Plank_Up = refs.Target("Hammer_Plank_Up");
-  im.Hammer_Plank_Down = refs.Target("Hammer_Plank_Down");
   im._Gmanager = refs.gmanager->gameObject();
 }
 
-void WireLocksForTheEscape(InventoryManager& im, LevelRefs& refs, game::Lock& white) {
+void WireLocksForTheEscape(InventoryManager& im, LevelRefs& refs, game::Lock* whiteLock) {
+  if (!whiteLock) return;
+  game::Lock& white = *whiteLock;
   white.WinCamera = im.WinCamera;
   white.WinCanvas = im.WinCanvas;
   white._Canvas = im._Canvas;
@@ -266,118 +283,134 @@ void WireLocksForTheEscape(InventoryManager& im, LevelRefs& refs, game::Lock& wh
   white.WinMusic = im.WinMusic;
 }
 
-void BuildLoader(Scene& scene, LevelRefs& refs, InventoryManager& im, const Built& b) {
+// What the restore rebuilds: the fixtures, padlocks and doors as the scene first holds them,
+// the items it puts back, and the templates it copies them from.
+const Ref<LoaderManager> kLoaderRefs[] = {
+    {&LoaderManager::CircusBoard, "Circus_Board"},
+    {&LoaderManager::CircusBoardScreen, "Circus_Board_Screen"},
+    {&LoaderManager::CircusBoardBubble, "Circus_Board_Bubble"},
+    {&LoaderManager::CircusCars, "CircusCars"},
+    {&LoaderManager::EscapeBoard, "Escape_Board"},
+    {&LoaderManager::EscapeBoardScreen, "Escape_Board_Screen"},
+    {&LoaderManager::EscapeBoardBubble, "Escape_Board_Bubble"},
+    {&LoaderManager::Transparent_Plank, "Plank_transparent"},
+    {&LoaderManager::PlacedPlank, "Plank_Placed"},
+    {&LoaderManager::Plank, "Plank"},
+    {&LoaderManager::GreenLock1, "Green_Lock"},
+    {&LoaderManager::RedLock1, "Red_Lock"},
+    {&LoaderManager::BlueLock1, "Blue_Lock"},
+    {&LoaderManager::OrangeLock, "Orange_Lock"},
+    {&LoaderManager::WhiteLock, "White_Lock"},
+    {&LoaderManager::GreenKey, "GreenKey"},
+    {&LoaderManager::RedKey, "RedKey"},
+    {&LoaderManager::BlueKey, "BlueKey"},
+    {&LoaderManager::OrangeKey, "OrangeKey"},
+    {&LoaderManager::WhiteKey, "WhiteKey"},
+    {&LoaderManager::YellowKey, "YellowKey"},
+    {&LoaderManager::GreenDoor1, "GREEN_DOOR"},
+    {&LoaderManager::GreenDoor2, "GreenDoor_Lintel"},
+    {&LoaderManager::GreenDoor3, "GreenDoor_Bar"},
+    {&LoaderManager::RedDoor1, "RED_DOOR"},
+    {&LoaderManager::RedDoor2, "RedDoor_Lintel"},
+    {&LoaderManager::BlueDoor1, "BLUE_DOOR"},
+    {&LoaderManager::BlueDoor2, "BlueDoor_Lintel"},
+    {&LoaderManager::OrangeDoor1, "ORANGE_DOOR"},
+    {&LoaderManager::OrangeDoor2, "OrangeDoor_Lintel"},
+    {&LoaderManager::YellowDoor1, "YELLOW_DOOR"},
+    {&LoaderManager::YellowDoor2, "YellowLock"},
+    {&LoaderManager::GreenKey_Template, "GreenKey_Template"},
+    {&LoaderManager::RedKey_Template, "RedKey_Template"},
+    {&LoaderManager::BlueKey_Template, "BlueKey_Template"},
+    {&LoaderManager::OrangeKey_Template, "OrangeKey_Template"},
+    {&LoaderManager::WhiteKey_Template, "WhiteKey_Template"},
+    {&LoaderManager::YellowKey_Template, "YellowKey_Template"},
+    {&LoaderManager::Plank_Template, "Plank_Template"},
+    {&LoaderManager::Wrench, "Wrench"},
+    {&LoaderManager::Wrench_Template, "Wrench_Template"},
+    {&LoaderManager::WaterGun, "WaterGun"},
+    {&LoaderManager::WaterGun_Template, "WaterGun_Template"},
+    {&LoaderManager::PlacedWaterGun, "Placed_WaterGun"},
+    {&LoaderManager::Show_Off_Code, "Door_Code_ShowOff"},
+    {&LoaderManager::DoorCode, "Code"},
+    {&LoaderManager::WaterGun_Bubble, "WaterGun_Bubble"},
+    {&LoaderManager::WaterGun_Stand_Detector, "WaterGun_Stand_Detector"},
+    {&LoaderManager::Code, "Code"},
+    {&LoaderManager::Code_Template, "Code_Template"},
+    {&LoaderManager::Code_Txt, "DoorCode_Text"},
+    {&LoaderManager::Code_Detector, "Code_Board"},
+    {&LoaderManager::Mallet, "Mallet"},
+    {&LoaderManager::Mallet_Template, "Mallet_Template"},
+    {&LoaderManager::Mallet_Receiver, "Mallet_Receiver"},
+    {&LoaderManager::Hammer_Template, "Hammer_Template"},
+    {&LoaderManager::HammerPlank_up, "Hammer_Plank_Up"},
+    {&LoaderManager::HammerPlank_down, "Hammer_Plank_Down"},
+    {&LoaderManager::Mallet_Bubble, "Mallet_Bubble"},
+    {&LoaderManager::PlacedMallet, "Placed_Mallet"},
+    {&LoaderManager::FakeHammer, "FakeHammer"},
+    {&LoaderManager::Hammer, "Hammer"},
+    {&LoaderManager::Mallet_Hitpart_Blue, "Mallet_Hitpart_Blue"},
+    {&LoaderManager::Mallet_Lights, "Mallet_Lights"},
+    {&LoaderManager::Mallet_Light1, "Mallet_Light1"},
+    {&LoaderManager::Mallet_Light2, "Mallet_Light2"},
+};
+
+void BuildLoader(Scene& scene, Wiring& w, InventoryManager& im, const Built& b) {
   GameObject* g = scene.CreateGameObject("LoaderManager");
-  auto* lm = g->AddComponent<game::LoaderManager>();
-  lm->CircusBoard = im.Circus_Board;
-  lm->CircusBoardScreen = im.Circus_Board_Screen;
-  lm->CircusBoardBubble = im.Circus_Board_Bubble;
-  lm->CircusCars = Named(scene, "CircusCars");
-  lm->EscapeBoard = im.Escape_Board;
-  lm->EscapeBoardScreen = im.Escape_Board_Screen;
-  lm->EscapeBoardBubble = im.Escape_Board_Bubble;
-  lm->BoardGreenMat = im.GreenScreenMat;
-  lm->Transparent_Plank = im.Plank_transparent;
-  lm->PlacedPlank = im.Plank_Placed;
-  lm->Plank = Named(scene, "Plank");
-  lm->GreenLock1 = refs.Target("Green_Lock");
+  auto* lm = g->AddComponent<LoaderManager>();
+  w.Resolve(*lm, kLoaderRefs);
+  // The twin padlocks share their first's name; the builder made them and knows them apart.
   lm->GreenLock2 = b.twin[0];
-  lm->RedLock1 = refs.Target("Red_Lock");
   lm->RedLock2 = b.twin[1];
-  lm->BlueLock1 = refs.Target("Blue_Lock");
   lm->BlueLock2 = b.twin[2];
-  lm->OrangeLock = refs.Target("Orange_Lock");
-  lm->WhiteLock = refs.Target("White_Lock");
-  lm->GreenKey = Named(scene, "GreenKey");
-  lm->RedKey = Named(scene, "RedKey");
-  lm->BlueKey = Named(scene, "BlueKey");
-  lm->OrangeKey = Named(scene, "OrangeKey");
-  lm->WhiteKey = Named(scene, "WhiteKey");
-  lm->YellowKey = Named(scene, "YellowKey");
-  lm->GreenDoor1 = refs.Target("GREEN_DOOR");
-  lm->GreenDoor2 = Named(scene, "GreenDoor_Lintel");
-  lm->GreenDoor3 = Named(scene, "GreenDoor_Bar");
-  lm->RedDoor1 = refs.Target("RED_DOOR");
-  lm->RedDoor2 = Named(scene, "RedDoor_Lintel");
-  lm->BlueDoor1 = refs.Target("BLUE_DOOR");
-  lm->BlueDoor2 = Named(scene, "BlueDoor_Lintel");
-  lm->OrangeDoor1 = refs.Target("ORANGE_DOOR");
-  lm->OrangeDoor2 = Named(scene, "OrangeDoor_Lintel");
-  lm->YellowDoor1 = refs.Target("YELLOW_DOOR");
-  lm->YellowDoor2 = Named(scene, "YellowLock");
-  lm->GreenKey_Template = im.GreenKey_Template;
-  lm->RedKey_Template = im.RedKey_Template;
-  lm->BlueKey_Template = im.BlueKey_Template;
-  lm->OrangeKey_Template = im.OrangeKey_Template;
-  lm->WhiteKey_Template = im.WhiteKey_Template;
-  lm->YellowKey_Template = im.YellowKey_Template;
-  lm->Plank_Template = im.Plank_Template;
-  lm->Wrench = Named(scene, "Wrench");
-  lm->Wrench_Template = im.Wrench_Template;
-  lm->WaterGun = Named(scene, "WaterGun");
-  lm->WaterGun_Template = im.WaterGun_Template;
-  lm->PlacedWaterGun = im.Placed_WaterGun;
-  lm->Show_Off_Code = im.Door_Code_ShowOff;
-  lm->DoorCode = im.Door_Code;
-  lm->WaterGun_Bubble = im.WaterGun_Bubble;
-  lm->WaterGun_Stand_Detector = im.WaterGun_Detector;
-  lm->Code = im.Door_Code;
-  lm->Code_Template = im.Code_Template;
-  lm->Code_Txt = im.DoorCode_Text;
-  lm->Code_Detector = im.CodeBoard;
-  lm->Mallet = Named(scene, "Mallet");
-  lm->Mallet_Template = im.Mallet_Template;
-  lm->Mallet_Receiver = im.Mallet_Receiver;
-  lm->Hammer_Template = im.Hammer_Template;
-  lm->HammerPlank_up = im.Hammer_Plank_Up;
-  lm->HammerPlank_down = im.Hammer_Plank_Down;
-  lm->Mallet_Bubble = im.Mallet_Bubble;
-  lm->PlacedMallet = im.Placed_Mallet;
-  lm->FakeHammer = im.FakeHammer;
-  lm->Hammer = im._Hammer;
-  lm->Mallet_Hitpart_Blue = im.Mallet_Hitpart_Blue;
-  lm->Mallet_Lights = im.Mallet_Light;
-  lm->Mallet_Light1 = Named(scene, "Mallet_Light1")->GetComponent<platform::MeshRenderer>();
-  lm->Mallet_Light2 = Named(scene, "Mallet_Light2")->GetComponent<platform::MeshRenderer>();
+  lm->BoardGreenMat = im.GreenScreenMat;
   lm->RedLight = FlatMaterial("RedLight", {1, 0.1f, 0.1f});
 }
 
-void BindPrompts(LevelRefs& refs, InventoryManager& im, const Built& b) {
-  game::Player& f = *refs.focus;
-  InventoryManager* inv = &im;
-  Bind(f.GreenDoorHand, [d = b.green] { d->OpenDoor(); });
-  Bind(f.RedDoorHand, [d = b.red] { d->Open_RED_Door(); });
-  Bind(f.BlueDoorHand, [d = b.blue] { d->Open_BLUE_Door(); });
-  Bind(f.OrangeDoorHand, [d = b.orange] { d->Open_ORANGE_Door(); });
-  Bind(f.YellowDoorHand, [d = b.yellow] { d->Click_Yellow_Door(); });
-  Bind(f.GreenLockHand, [l = b.greenLock] { l->Click_Green_Lock(); });
-  Bind(f.RedLockHand, [l = b.redLock] { l->Click_Red_Lock(); });
-  Bind(f.BlueLockHand, [l = b.blueLock] { l->Click_Blue_Lock(); });
-  Bind(f.OrangeLockHand, [l = b.orangeLock] { l->Click_Orange_Lock(); });
-  Bind(f.WhiteLockHand, [l = b.whiteLock] { l->Click_White_Lock(); });
-  Bind(f.PlankPlaceHand, [inv] { inv->Place_Plank(); });
-  Bind(f.Circus_BoardHand, [inv] { inv->Place_Wrench_Circus(); });
-  Bind(f.Escape_BoardHand, [inv] { inv->Place_Wrench_Escape(); });
-  Bind(f.WaterGunPlaceHand, [inv] { inv->Place_WaterGun(); });
-  Bind(f.CodePlaceHand, [inv] { inv->Place_Code(); });
-  Bind(f.Mallet_Receiver_Hand, [inv] { inv->Place_Mallet(); });
-  Bind(f.Hammer_Plak_Up_Hand, [inv] { inv->Place_Hammer_Up(); });
-  Bind(f.Hammer_Plak_Down_Hand, [inv] { inv->Place_Hammer_Down(); });
+// Each operation is bound only once its owner exists; a missing owner was noted where it was
+// looked for, so the build fails with it either way.
+template <class T, class Op>
+void BindTo(Wiring& w, const char* prompt, T* owner, Op op) {
+  if (owner)
+    w.Bind(prompt, [owner, op] { (owner->*op)(); });
+  else
+    w.NoteMissing(std::string(prompt) + " (its operation's owner)");
+}
+
+void BindPrompts(Wiring& w, InventoryManager& im, const Built& b) {
+  using IM = InventoryManager;
+  BindTo(w, "GreenDoorHand", b.green, &game::Door::OpenDoor);
+  BindTo(w, "RedDoorHand", b.red, &game::Door::Open_RED_Door);
+  BindTo(w, "BlueDoorHand", b.blue, &game::Door::Open_BLUE_Door);
+  BindTo(w, "OrangeDoorHand", b.orange, &game::Door::Open_ORANGE_Door);
+  BindTo(w, "YellowDoorHand", b.yellow, &game::YellowDoor::Click_Yellow_Door);
+  BindTo(w, "GreenLockHand", b.greenLock, &game::Lock::Click_Green_Lock);
+  BindTo(w, "RedLockHand", b.redLock, &game::Lock::Click_Red_Lock);
+  BindTo(w, "BlueLockHand", b.blueLock, &game::Lock::Click_Blue_Lock);
+  BindTo(w, "OrangeLockHand", b.orangeLock, &game::Lock::Click_Orange_Lock);
+  BindTo(w, "WhiteLockHand", b.whiteLock, &game::Lock::Click_White_Lock);
+  BindTo(w, "PlankPlaceHand", &im, &IM::Place_Plank);
+  BindTo(w, "Circus_BoardHand", &im, &IM::Place_Wrench_Circus);
+  BindTo(w, "Escape_BoardHand", &im, &IM::Place_Wrench_Escape);
+  BindTo(w, "WaterGunPlaceHand", &im, &IM::Place_WaterGun);
+  BindTo(w, "CodePlaceHand", &im, &IM::Place_Code);
+  BindTo(w, "Mallet_Receiver_Hand", &im, &IM::Place_Mallet);
+  BindTo(w, "Hammer_Plak_Up_Hand", &im, &IM::Place_Hammer_Up);
+  BindTo(w, "Hammer_Plak_Down_Hand", &im, &IM::Place_Hammer_Down);
 }
 
 }  // namespace
 
-void BuildLevelFixtures(Scene& scene, LevelRefs& refs) {
+void BuildLevelFixtures(Scene& scene, LevelRefs& refs, Wiring& wiring) {
   InventoryManager& im = *refs.inventory;
   Built built;
-  BuildDoorsAndLocks(scene, refs, built);
-  BuildFixtureLooks(scene, refs);
-  BuildHintZones(scene, refs);
-  WireInventory(scene, refs, im);
-  BuildWinView(scene, refs, im);
-  WireLocksForTheEscape(im, refs, *built.whiteLock);
-  BuildLoader(scene, refs, im, built);
-  BindPrompts(refs, im, built);
+  BuildDoorsAndLocks(scene, wiring, refs, built);
+  BuildFixtureLooks(scene, wiring);
+  BuildHintZones(scene, wiring, refs);
+  WireInventory(wiring, refs, im);
+  BuildWinView(scene, wiring, refs, im);
+  WireLocksForTheEscape(im, refs, built.whiteLock);
+  BuildLoader(scene, wiring, im, built);
+  BindPrompts(wiring, im, built);
 }
 
 }  // namespace scenes::level

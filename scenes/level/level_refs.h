@@ -1,10 +1,7 @@
 #pragma once
 // What the level builder made, for the builders that extend the level in their own files (the
-// fixtures and their prompt bindings, the chasers): the key objects and components, found once
-// here instead of by name all over.
-#include <map>
-#include <string>
-
+// fixtures and their prompt bindings, the chasers): the key objects and components it made,
+// handed on directly. Everything else they find by name through their Wiring.
 #include "platform/audio.h"
 #include "platform/game_object.h"
 #include "platform/render.h"
@@ -33,22 +30,17 @@ struct LevelRefs {
   platform::GameObject* cameraRig = nullptr;  // carries the camera controller
   platform::Camera* camera = nullptr;         // tagged "MainCamera"
 
-  platform::GameObject* controlsCanvas = nullptr;  // "_Canvas": joystick, look area, buttons
-  platform::GameObject* canvas = nullptr;          // the play screen (prompts, icons, texts)
-  platform::GameObject* panelCanvas = nullptr;     // pause, time-over and game-over panels
+  // "_Canvas": joystick, look area, buttons, and the play screen inside it; what a catch and the
+  // escape hide.
+  platform::GameObject* controlsCanvas = nullptr;
+  platform::GameObject* canvas = nullptr;       // the play screen (prompts, icons, texts)
+  platform::GameObject* panelCanvas = nullptr;  // pause, time-over and game-over panels
   platform::GameObject* pausePanel = nullptr;
   platform::GameObject* timeGameOverPanel = nullptr;
   platform::GameObject* gameOverPanel = nullptr;
 
   platform::GameObject* dozara = nullptr;  // "Dozara", inactive until it arrives
   platform::GameObject* vudi = nullptr;    // "Vudi"
-
-  // The named things the focus ray recognises (doors, locks, boards, stands), by name.
-  std::map<std::string, platform::GameObject*> targets;
-  platform::GameObject* Target(const std::string& name) const {
-    auto it = targets.find(name);
-    return it == targets.end() ? nullptr : it->second;
-  }
 };
 
 }  // namespace scenes::level

@@ -81,8 +81,6 @@ class EscapeOnFoot : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     escape_test::FreshProcess();
-    if (!runner.engine().scenes().IsRegistered(0))
-      runner.engine().scenes().Register(0, "MenuStandIn", [](platform::Scene&) {});
     runner.Boot(GetParam());
     pilot.CalmChasers();
   }

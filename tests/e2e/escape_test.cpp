@@ -60,8 +60,6 @@ class EscapeTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     escape_test::FreshProcess();
-    if (!runner.engine().scenes().IsRegistered(0))
-      runner.engine().scenes().Register(0, "MenuStandIn", [](platform::Scene&) {});
     runner.Boot(GetParam());
     ASSERT_NE(runner.scene().physics(), nullptr) << "the focus ray needs the physics world";
   }

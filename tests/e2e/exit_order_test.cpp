@@ -60,8 +60,6 @@ class ExitOrderTest : public ::testing::TestWithParam<Order> {
  protected:
   void SetUp() override {
     escape_test::FreshProcess();
-    if (!runner.engine().scenes().IsRegistered(0))
-      runner.engine().scenes().Register(0, "MenuStandIn", [](platform::Scene&) {});
     // Everything before the exit wall is done: every barrier open, the water gun and the mallet
     // placed, so that the code note and the hammer are out.
     for (const char* key :

@@ -111,6 +111,30 @@ TEST(Scenes, DontDestroyOnLoadSurvivesLoadsAndIsFoundByName) {
   EXPECT_EQ(platform_test::CountOf(j, "m:OnDestroy"), 0);
 }
 
+// Moves its own object into the scene that survives loads from its Awake, as the menu music
+// does when the menu scene wakes.
+class SurviveOnAwake : public platform::Behaviour<SurviveOnAwake> {
+ public:
+  void Awake() override { engine().scenes().DontDestroyOnLoad(gameObject()); }
+};
+
+TEST(Scenes, AnObjectLeavingForTheSurvivingSceneInItsAwakeDoesNotStopTheNextOneWaking) {
+  app::Runner r(app::Runner::FixtureOptions());
+  platform_test::Journal j = std::make_shared<std::vector<std::string>>();
+  r.engine().scenes().Register(0, "menu", [&](Scene& s) {
+    s.CreateGameObject("first")->AddComponent<platform_test::Recorder>(j, "first");
+    GameObject* music = s.CreateGameObject("music");
+    music->AddComponent<SurviveOnAwake>();
+    music->AddComponent<platform_test::Recorder>(j, "music");
+    s.CreateGameObject("next")->AddComponent<platform_test::Recorder>(j, "next");
+  });
+  r.Boot(0);
+  for (const char* id : {"first", "music", "next"}) {
+    EXPECT_EQ(platform_test::CountOf(j, std::string(id) + ":Awake"), 1) << id;
+    EXPECT_EQ(platform_test::CountOf(j, std::string(id) + ":Start"), 1) << id;
+  }
+}
+
 TEST(Scenes, InstantiateCopiesTagChildrenAndComponentsAtThePositionWithIdentityRotation) {
   app::Runner r(app::Runner::FixtureOptions());
   r.engine().scenes().Register(1, "fixture", [&](Scene& s) {

@@ -83,6 +83,19 @@ TEST_F(UiFixture, InactiveWidgetsTakeNoPointer) {
   EXPECT_TRUE(journal.events.empty());
 }
 
+TEST_F(UiFixture, AButtonHiddenUnderAFingerIsReleasedOnceAndNeverClicked) {
+  r.PointerDown(0, {100, 100});
+  r.Frames(1);
+  r.FindAny("Canvas")->SetActive(false);
+  r.PointerUp(0, {100, 100});
+  r.Frames(1);
+  r.FindAny("Canvas")->SetActive(true);
+  // Hidden and shown again without a finger on it: nothing more to release.
+  r.FindAny("Canvas")->SetActive(false);
+  r.FindAny("Canvas")->SetActive(true);
+  EXPECT_EQ(journal.events, (std::vector<std::string>{"Left down", "Left up"}));
+}
+
 TEST(CanvasScaling, AReferenceLayoutScalesToAnyScreen) {
   platform::Canvas c;
   c.referenceResolution = {1920, 1080};

@@ -25,19 +25,24 @@ using platform::Vec3;
 
 class LevelSession {
  public:
-  LevelSession() {
-    // Until the menu is in the build, the level's ways back land on an empty scene 0.
-    if (!runner.engine().scenes().IsRegistered(0))
-      runner.engine().scenes().Register(0, "MenuStandIn", [](platform::Scene&) {});
-  }
-
   app::Runner runner;
 
   engine::headless::MemoryPrefStore& store() {
     return static_cast<engine::headless::MemoryPrefStore&>(runner.prefs());
   }
 
-  void Boot(int index = scenes::level::kFirstPersonIndex) { runner.Boot(index); }
+  // A level that fails to build (its wiring names objects that are not there) stops the test
+  // here, with the scene manager's message naming them.
+  void Boot(int index = scenes::level::kFirstPersonIndex) {
+    runner.Boot(index);
+    platform::Scene* loaded = runner.engine().scenes().activeScene();
+    if (!loaded || loaded->buildIndex() != index) {
+      const auto& lines = runner.log().Lines();
+      ADD_FAILURE() << "build index " << index << " did not load: "
+                    << (lines.empty() ? std::string("(nothing logged)") : lines.back());
+      std::abort();
+    }
+  }
 
   template <class T>
   T& One() {

@@ -127,6 +127,21 @@ const BadFileCase kBadFiles[] = {
        return spoiled;
      },
      "is corrupt"},
+    // SQLite reads the missing byte as a zero and opens on, with a value changed.
+    {"CutShortByOneByte", [](std::string bytes) { return bytes.substr(0, bytes.size() - 1); },
+     "is cut short"},
+    {"PaddedByOneByte", [](std::string bytes) { return bytes + '\0'; }, "is cut short or padded"},
+    // The keys then stand out of order: the quick check passes, the key is out of reach under
+    // its old name, and only the full check sees it.
+    {"OneByteOfAKeyFlipped",
+     [](std::string bytes) {
+       const std::string key = "a_long_enough_key_to_fill_pages_200";
+       for (size_t at = bytes.find(key); at != std::string::npos; at = bytes.find(key, at + 1)) {
+         bytes[at] = 'z';
+       }
+       return bytes;
+     },
+     "is corrupt"},
     {"AnotherProgramsDatabase",
      [](std::string bytes) { return PutBigEndian(bytes, 68, 0x12345678); },  // application id
      "belongs to another program"},
@@ -139,6 +154,44 @@ const BadFileCase kBadFiles[] = {
 
 INSTANTIATE_TEST_SUITE_P(Prefs, BadFile, ::testing::ValuesIn(kBadFiles),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// The write-ahead log of another store, left at our store's name: read with it, the file looks
+// damaged, but it is sound alone, and it stays.
+TEST_F(PrefsTest, ALogLeftByAnotherStoreIsSetAsideAndTheFileKept) {
+  const std::string ours = RealStoreBytes(Path());
+  const std::string other = folder_.File("other.db");
+  {
+    SqlitePrefStore store(other, nullptr);
+    for (int i = 0; i < 300; ++i) store.SetFloat("other_" + std::to_string(i * 7919), 0.5f * i);
+    store.Save();
+  }
+  std::string other_log;
+  {
+    SqlitePrefStore store(other, nullptr);
+    // One changed key: the log holds the page it sits on, a page of the other store's tree,
+    // which read into ours leaves our keys out of order.
+    store.SetFloat("other_7919", -1.0f);
+    store.Save();
+    other_log = ReadBytes(other + "-wal");
+  }
+  ASSERT_FALSE(other_log.empty());
+  WriteBytes(Path() + "-wal", other_log);
+
+  auto store = Open();
+  ASSERT_EQ(log_.lines.size(), 1u);
+  const std::string& line = log_.lines[0];
+  EXPECT_NE(line.find(Path()), std::string::npos) << line;
+  EXPECT_NE(line.find("set the log aside"), std::string::npos) << line;
+  EXPECT_FALSE(store.memory_only());
+  for (int i = 0; i < 400; ++i) {
+    EXPECT_EQ(store.GetInt("a_long_enough_key_to_fill_pages_" + std::to_string(i)), i) << i;
+  }
+  EXPECT_TRUE(folder_.NamesStartingWith("prefs.db.corrupt-").size() == 1u);
+  for (const std::string& name : folder_.NamesStartingWith("prefs.db.corrupt-")) {
+    EXPECT_EQ(ReadBytes(folder_.File(name)), other_log) << name;
+  }
+  EXPECT_EQ(ReadBytes(Path()), ours);
+}
 
 TEST_F(PrefsTest, AnEmptyFileIsTakenAsANewStore) {
   WriteBytes(Path(), "");

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <string>
 
 #include "engine/prefs/sqlite_prefs.h"
 #include "prefs_fixture.h"
+#include "writer_process.h"
 
 namespace engine::prefs::testing {
 namespace {
@@ -108,14 +110,115 @@ TEST_F(PrefsTest, AStoreThatCannotBeCreatedKeepsWorkingFromMemory) {
   WriteBytes(folder_.File("blocked"), "a file, not a folder");
   SqlitePrefStore store(folder_.File("blocked/prefs.db"), log_.Sink());
   ASSERT_EQ(log_.lines.size(), 1u);
-  EXPECT_NE(log_.lines[0].find("could not be opened"), std::string::npos) << log_.lines[0];
+  EXPECT_NE(log_.lines[0].find("cannot create folder"), std::string::npos) << log_.lines[0];
+  EXPECT_NE(log_.lines[0].find("progress will not be kept"), std::string::npos) << log_.lines[0];
+  EXPECT_TRUE(store.memory_only());
 
   store.SetInt("Lifes", 5);
   store.Save();
   EXPECT_EQ(store.GetInt("Lifes"), 5);
-  ASSERT_EQ(log_.lines.size(), 2u);
-  EXPECT_NE(log_.lines[1].find("failed"), std::string::npos) << log_.lines[1];
+  // Said once: the saves of this run do not try again, nor log again.
+  EXPECT_EQ(log_.lines.size(), 1u);
   EXPECT_EQ(ReadBytes(folder_.File("blocked")), "a file, not a folder");
+}
+
+TEST_F(PrefsTest, AKeyTooLongToWriteIsRefusedWhereItIsSetAndNeverHoldsUpTheOthers) {
+  auto store = Open();
+  const std::string too_long = "progress_" + std::string(kMaxKeyBytes, 'x');
+  store.SetInt(too_long, 1);
+  store.SetFloat(too_long, 1.0f);
+  ASSERT_EQ(log_.lines.size(), 2u);
+  for (const std::string& line : log_.lines) {
+    EXPECT_NE(line.find("\"progress_xxx"), std::string::npos) << line.substr(0, 200);
+    EXPECT_LT(line.size(), 400u) << "the key is named, shortened";
+  }
+  EXPECT_FALSE(store.HasKey(too_long));
+  // The longest key that fits is kept like any other.
+  const std::string longest(kMaxKeyBytes, 'k');
+  store.SetInt(longest, 3);
+
+  store.SetInt("Lifes", 4);
+  store.Save();
+  store.SetInt("Timer", 1);
+  store.Save();
+  EXPECT_EQ(log_.lines.size(), 2u) << log_.lines.back().substr(0, 200);
+  auto reopened = Open();
+  EXPECT_EQ(reopened.GetInt("Lifes"), 4);
+  EXPECT_EQ(reopened.GetInt("Timer"), 1);
+  EXPECT_EQ(reopened.GetInt(longest), 3);
+  EXPECT_FALSE(reopened.HasKey(too_long));
+}
+
+// Another program holding the store's write lock must not freeze the game: SQLite would wait
+// seconds inside the Save, and so inside a frame.
+TEST_F(PrefsTest, ASaveWhileAnotherProgramHoldsTheLockReturnsAtOnceAndTheNextSaveWrites) {
+  for (Journal journal : {Journal::kWal, Journal::kDelete}) {
+    SCOPED_TRACE(journal == Journal::kWal ? "wal" : "delete");
+    log_.lines.clear();
+    auto store = Open(journal);
+    store.SetInt("Lifes", 5);
+    store.Save();
+    {
+      LockHolder other(Path(), "immediate", -1);
+      store.SetInt("Lifes", 4);
+      const auto start = std::chrono::steady_clock::now();
+      store.Save();
+      // Far above the store's own bound, far below SQLite's: the point is that it is short.
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+      ASSERT_EQ(log_.lines.size(), 1u);
+      EXPECT_NE(log_.lines[0].find("another program holds the store's lock"), std::string::npos)
+          << log_.lines[0];
+      EXPECT_NE(log_.lines[0].find("1 changed keys kept for the next save"), std::string::npos)
+          << log_.lines[0];
+      EXPECT_EQ(store.GetInt("Lifes"), 4);
+    }
+    store.Save();
+    EXPECT_EQ(log_.lines.size(), 1u);
+    EXPECT_EQ(Open(journal).GetInt("Lifes"), 4);
+  }
+}
+
+TEST_F(PrefsTest, AtCloseASaveTheLockHeldUpIsTriedAgainWithALongerWait) {
+  auto store = Open();
+  store.SetInt("Lifes", 5);
+  store.Save();
+  // Lets go on its own, a moment after the Save gave up on it.
+  LockHolder other(Path(), "immediate", 500);
+  store.SetInt("Lifes", 4);
+  store.Save();
+  ASSERT_EQ(log_.lines.size(), 1u);
+  store.Close();
+  EXPECT_EQ(log_.lines.size(), 1u) << log_.lines.back();
+  other.Release();
+  EXPECT_EQ(Open().GetInt("Lifes"), 4);
+}
+
+TEST_F(PrefsTest, AtCloseWhatTheLockStillHoldsUpIsReported) {
+  auto store = Open();
+  store.SetInt("Lifes", 5);
+  store.Save();
+  LockHolder other(Path(), "immediate", -1);
+  store.SetInt("Lifes", 4);
+  store.Save();
+  store.Close();
+  ASSERT_EQ(log_.lines.size(), 2u);
+  EXPECT_NE(log_.lines[1].find("closed without writing 1 changed keys"), std::string::npos)
+      << log_.lines[1];
+  other.Release();
+  EXPECT_EQ(Open().GetInt("Lifes"), 5);
+}
+
+// Writes never followed by a Save stay in memory only, at Close as on a kill.
+TEST_F(PrefsTest, CloseWritesNothingNoSaveAskedFor) {
+  {
+    auto store = Open();
+    store.SetInt("Lifes", 5);
+    store.Save();
+    store.SetInt("Lifes", 4);
+    store.Close();
+  }
+  EXPECT_EQ(Open().GetInt("Lifes"), 5);
+  EXPECT_TRUE(log_.lines.empty());
 }
 
 }  // namespace

@@ -1,94 +1,32 @@
 // Durability against a real kill: a writer process saves in a loop and is killed with SIGKILL at
 // random moments; every time, the store must open cleanly and hold at least the last save that
 // the writer saw return.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <ostream>
 #include <random>
 #include <string>
 
 #include "engine/prefs/sqlite_prefs.h"
 #include "prefs_fixture.h"
-
-#ifndef PREFS_WRITER_PATH
-#error "PREFS_WRITER_PATH must name the prefs_writer program"
-#endif
+#include "writer_process.h"
 
 namespace engine::prefs::testing {
 namespace {
 
-// The writer's stdout, read as "saved N" lines.
-class WriterOutput {
- public:
-  explicit WriterOutput(int fd) : fd_(fd) {}
-  ~WriterOutput() { ::close(fd_); }
-  WriterOutput(const WriterOutput&) = delete;
-  WriterOutput& operator=(const WriterOutput&) = delete;
-
-  // Reads what is there (blocking for some); false at end of output.
-  bool ReadSome() {
-    char chunk[4096];
-    ssize_t n;
-    do {
-      n = ::read(fd_, chunk, sizeof chunk);
-    } while (n < 0 && errno == EINTR);
-    if (n <= 0) return false;
-    pending_.append(chunk, static_cast<size_t>(n));
-    size_t end;
-    while ((end = pending_.find('\n')) != std::string::npos) {
-      const std::string line = pending_.substr(0, end);
-      pending_.erase(0, end + 1);
-      if (line.rfind("saved ", 0) == 0) {
-        last_saved_ = std::stoi(line.substr(6));
-        ++saves_;
-      } else {
-        ADD_FAILURE() << "unexpected writer output: " << line;
-      }
-    }
-    return true;
-  }
-  int saves() const { return saves_; }
-  int last_saved() const { return last_saved_; }
-
- private:
-  int fd_;
-  std::string pending_;
-  int saves_ = 0;
-  int last_saved_ = 0;
-};
-
-struct Writer {
-  pid_t pid;
-  int out;
-};
-
-Writer StartWriter(const std::string& db, const char* journal) {
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) ADD_FAILURE() << "pipe2 failed";
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(fds[1], STDOUT_FILENO);
-    ::execl(PREFS_WRITER_PATH, "prefs_writer", db.c_str(), journal, static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ::close(fds[1]);
-  return {pid, fds[0]};
-}
-
 // Starts the writer, lets it report `wait_saves` saves, waits `extra_us` more and kills it.
 // Returns the last save the writer reported.
 int RunAndKill(const std::string& db, const char* journal, int wait_saves, int extra_us) {
-  const Writer writer = StartWriter(db, journal);
+  const Writer writer = StartWriter({db, journal});
   WriterOutput out(writer.out);
   while (out.saves() < wait_saves && out.ReadSome()) {
   }
   ::usleep(static_cast<useconds_t>(extra_us));
   ::kill(writer.pid, SIGKILL);
+  ::close(writer.in);
   // Whatever it printed before dying counts as reported.
   while (out.ReadSome()) {
   }

@@ -13,30 +13,6 @@ using level_test::LevelSession;
 using platform::GameObject;
 using platform::Vec3;
 
-struct KindCase {
-  ItemKind kind;
-  const char* item;        // the scene's own item
-  const char* pickPrompt;  // shown by the focus ray
-  const char* prefix;      // of the icon and the drop prompt
-  const char* hand;
-  const char* sound;  // the pick sound's clip
-};
-
-const KindCase kKinds[] = {
-    {ItemKind::GreenKey, "GreenKey", "GreenKeyHand", "GreenKey", "GreenKey_Hand", "PickKeys"},
-    {ItemKind::RedKey, "RedKey", "RedKeyHand", "RedKey", "RedKey_Hand", "PickKeys"},
-    {ItemKind::BlueKey, "BlueKey", "BlueKeyHand", "BlueKey", "BlueKey_Hand", "PickKeys"},
-    {ItemKind::OrangeKey, "OrangeKey", "OrangeKeyHand", "OrangeKey", "OrangeKey_Hand", "PickKeys"},
-    {ItemKind::Plank, "Plank", "PlankPickHand", "Plank", "Plank_Hand", "PickPlank"},
-    {ItemKind::Wrench, "Wrench", "WrenchPickHand", "Wrench", "Wrench_Hand", "PickWrench"},
-    {ItemKind::WaterGun, "WaterGun", "WaterGunPickHand", "WaterGun", "WaterGun_Hand", "PickWrench"},
-    {ItemKind::Code, "Code", "CodePickHand", "Code", "Keycode_Hand", "PickWrench"},
-    {ItemKind::WhiteKey, "WhiteKey", "WhiteKeyHand", "WhiteKey", "WhiteKey_Hand", "PickKeys"},
-    {ItemKind::YellowKey, "YellowKey", "YellowKeyHand", "YellowKey", "YellowKey_Hand", "PickKeys"},
-    {ItemKind::Mallet, "Mallet", "MalletPickHand", "Mallet", "Mallet_Hand", "PickPlank"},
-    {ItemKind::Hammer, "Hammer", "HammerPickHand", "Hammer", "Hammer_Hand", "PickWrench"},
-};
-
 int CarriedCount() {
   int n = 0;
   for (const auto& item : game::kItems) n += InventoryManager::Carried(item.kind) ? 1 : 0;
@@ -141,21 +117,20 @@ TEST_F(InventoryTest, EveryDropAddsACopyAndOnlyTheLatestStaysActive) {
 }
 
 TEST_F(InventoryTest, EachKindPicksAndDropsWithItsOwnObjectsKeysAndSound) {
-  for (const KindCase& k : kKinds) {
-    SCOPED_TRACE(k.item);
-    const game::ItemInfo& info = game::Info(k.kind);
-    const int played = s.runner.audio().PlayCount(k.sound);
-    ASSERT_TRUE(s.Take(k.item, k.pickPrompt));
-    EXPECT_TRUE(InventoryManager::Carried(k.kind));
+  for (const game::ItemInfo& info : game::kItems) {
+    SCOPED_TRACE(info.object);
+    const int played = s.runner.audio().PlayCount(info.pickSound);
+    ASSERT_TRUE(s.Take(info.object, info.pickPrompt));
+    EXPECT_TRUE(InventoryManager::Carried(info.kind));
     EXPECT_EQ(CarriedCount(), 1);
-    EXPECT_TRUE(s.Active(std::string(k.prefix) + "_InventoryIcon"));
-    EXPECT_TRUE(s.Active(k.hand));
-    EXPECT_EQ(s.runner.audio().PlayCount(k.sound), played + 1);
+    EXPECT_TRUE(s.Active(info.icon));
+    EXPECT_TRUE(s.Active(info.hand));
+    EXPECT_EQ(s.runner.audio().PlayCount(info.pickSound), played + 1);
 
     const Vec3 feet = s.Feet();
-    ASSERT_TRUE(s.runner.Tap(std::string(k.prefix) + "_DropHand"));
-    EXPECT_FALSE(InventoryManager::Carried(k.kind));
-    EXPECT_FALSE(s.Active(k.hand));
+    ASSERT_TRUE(s.runner.Tap(info.dropPrompt));
+    EXPECT_FALSE(InventoryManager::Carried(info.kind));
+    EXPECT_FALSE(s.Active(info.hand));
     EXPECT_FLOAT_EQ(s.store().GetFloat(info.keyX), feet.x);
     EXPECT_FLOAT_EQ(s.store().GetFloat(info.keyY), feet.y);
     EXPECT_FLOAT_EQ(s.store().GetFloat(info.keyZ), feet.z);

@@ -6,7 +6,6 @@
 #include "kit/walker_controller.h"
 #include "platform/audio.h"
 #include "platform/ui.h"
-#include "scenes/level/level_sounds.h"
 #include "tests/support/level_session.h"
 
 namespace {
@@ -37,18 +36,17 @@ TEST(LevelStart, MarksTheLevelAsEnteredAndSaves) {
 
 TEST(LevelStart, StopsTheMenuMusic) {
   LevelSession s;
+  // The menu's own music object, which survives the load into the level.
   s.Boot(0);
-  platform::GameObject* music = s.runner.scene().CreateGameObject("Bg_Music");
-  auto* source = music->AddComponent<platform::AudioSource>();
-  source->clip = scenes::level::Tone("menu", 300, 300, 5);
-  source->loop = true;
-  s.runner.engine().scenes().DontDestroyOnLoad(music);
-  source->Play();
+  platform::GameObject* music = s.runner.Find("Bg_Music");
+  ASSERT_NE(music, nullptr);
+  auto* source = music->GetComponent<platform::AudioSource>();
+  ASSERT_NE(source, nullptr);
   ASSERT_TRUE(source->isPlaying());
 
   s.Boot();
   EXPECT_FALSE(source->isPlaying());
-  EXPECT_NE(s.runner.Find("Bg_Music"), nullptr);
+  EXPECT_EQ(s.runner.Find("Bg_Music"), music);
 }
 
 struct ManagerTest : ::testing::Test {

@@ -12,16 +12,32 @@ using game::InventoryManager;
 using level_test::LevelSession;
 using platform::GameObject;
 
-const char* const kPickPrompts[] = {"GreenKeyHand",     "RedKeyHand",     "BlueKeyHand",
-                                    "OrangeKeyHand",    "PlankPickHand",  "WrenchPickHand",
-                                    "WaterGunPickHand", "CodePickHand",   "WhiteKeyHand",
-                                    "YellowKeyHand",    "MalletPickHand", "HammerPickHand"};
-const char* const kUsePrompts[] = {
-    "GreenDoorHand",         "GreenLockHand",      "RedDoorHand",    "RedLockHand",
-    "WhiteLockHand",         "BlueDoorHand",       "BlueLockHand",   "OrangeDoorHand",
-    "OrangeLockHand",        "YellowDoorHand",     "PlankPlaceHand", "Circus_BoardHand",
-    "Escape_BoardHand",      "WaterGunPlaceHand",  "CodePlaceHand",  "Mallet_Receiver_Hand",
-    "Hammer_Plak_Down_Hand", "Hammer_Plak_Up_Hand"};
+// The prompts that use items, open padlocks and doors, with the focus ray's field for each.
+struct UsePrompt {
+  const char* name;
+  GameObject* game::Player::*field;
+};
+using P = game::Player;
+const UsePrompt kUsePrompts[] = {
+    {"GreenDoorHand", &P::GreenDoorHand},
+    {"GreenLockHand", &P::GreenLockHand},
+    {"RedDoorHand", &P::RedDoorHand},
+    {"RedLockHand", &P::RedLockHand},
+    {"WhiteLockHand", &P::WhiteLockHand},
+    {"BlueDoorHand", &P::BlueDoorHand},
+    {"BlueLockHand", &P::BlueLockHand},
+    {"OrangeDoorHand", &P::OrangeDoorHand},
+    {"OrangeLockHand", &P::OrangeLockHand},
+    {"YellowDoorHand", &P::YellowDoorHand},
+    {"PlankPlaceHand", &P::PlankPlaceHand},
+    {"Circus_BoardHand", &P::Circus_BoardHand},
+    {"Escape_BoardHand", &P::Escape_BoardHand},
+    {"WaterGunPlaceHand", &P::WaterGunPlaceHand},
+    {"CodePlaceHand", &P::CodePlaceHand},
+    {"Mallet_Receiver_Hand", &P::Mallet_Receiver_Hand},
+    {"Hammer_Plak_Down_Hand", &P::Hammer_Plak_Down_Hand},
+    {"Hammer_Plak_Up_Hand", &P::Hammer_Plak_Up_Hand},
+};
 const char* const kTargets[] = {"GREEN_DOOR",        "Green_Lock",        "RED_DOOR",
                                 "Red_Lock",          "BLUE_DOOR",         "Blue_Lock",
                                 "ORANGE_DOOR",       "Orange_Lock",       "YELLOW_DOOR",
@@ -31,38 +47,27 @@ const char* const kTargets[] = {"GREEN_DOOR",        "Green_Lock",        "RED_D
                                 "Mallet_Receiver",   "Exitdoor1"};
 const char* const kLocks[] = {"Green_Lock", "Red_Lock", "Blue_Lock", "Orange_Lock", "White_Lock"};
 
-struct Kind {
-  const char* prefix;
-  const char* hand;
-  const char* tag;
-};
-const Kind kKinds[] = {
-    {"GreenKey", "GreenKey_Hand", "greenkey"}, {"RedKey", "RedKey_Hand", "redkey"},
-    {"BlueKey", "BlueKey_Hand", "bluekey"},    {"OrangeKey", "OrangeKey_Hand", "orangekey"},
-    {"Plank", "Plank_Hand", "Plank"},          {"Wrench", "Wrench_Hand", "Wrench"},
-    {"WaterGun", "WaterGun_Hand", "WaterGun"}, {"Code", "Keycode_Hand", "DoorCode"},
-    {"WhiteKey", "WhiteKey_Hand", "whitekey"}, {"YellowKey", "YellowKey_Hand", "yellowkey"},
-    {"Mallet", "Mallet_Hand", "mallet"},       {"Hammer", "Hammer_Hand", "Hammer"},
-};
-
 class LevelBuild : public ::testing::TestWithParam<int> {
  protected:
   LevelSession s;
   void SetUp() override { s.Boot(GetParam()); }
 };
 
-TEST_P(LevelBuild, HoldsEveryPromptHiddenAndEveryPickBound) {
-  for (const char* name : kPickPrompts) {
-    GameObject& g = s.Get(name);
-    EXPECT_FALSE(g.activeSelf()) << name;
+TEST_P(LevelBuild, HoldsEveryPromptHiddenAndBoundOnceToTheFocusRaysField) {
+  for (const game::ItemInfo& item : game::kItems) {
+    GameObject& g = s.Get(item.pickPrompt);
+    EXPECT_FALSE(g.activeSelf()) << item.pickPrompt;
     auto* b = g.GetComponent<platform::Button>();
-    ASSERT_NE(b, nullptr) << name;
-    EXPECT_EQ(b->onClick.size(), 1u) << name;
+    ASSERT_NE(b, nullptr) << item.pickPrompt;
+    EXPECT_EQ(b->onClick.size(), 1u) << item.pickPrompt;
   }
-  for (const char* name : kUsePrompts) {
-    GameObject& g = s.Get(name);
-    EXPECT_FALSE(g.activeSelf()) << name;
-    EXPECT_NE(g.GetComponent<platform::Button>(), nullptr) << name;
+  for (const UsePrompt& u : kUsePrompts) {
+    GameObject& g = s.Get(u.name);
+    EXPECT_EQ(s.focus().*u.field, &g) << u.name << ": the focus ray shows another object";
+    EXPECT_FALSE(g.activeSelf()) << u.name;
+    auto* b = g.GetComponent<platform::Button>();
+    ASSERT_NE(b, nullptr) << u.name;
+    EXPECT_EQ(b->onClick.size(), 1u) << u.name << " is not bound to its operation";
   }
 }
 
@@ -73,28 +78,26 @@ TEST_P(LevelBuild, HoldsEveryKindsItemTemplateIconDropPromptAndHandWired) {
   EXPECT_NE(inv.PickKeys, nullptr);
   EXPECT_NE(inv.PickPlank, nullptr);
   EXPECT_NE(inv.PickWrench, nullptr);
-  for (size_t i = 0; i < std::size(kKinds); ++i) {
-    const Kind& k = kKinds[i];
-    SCOPED_TRACE(k.prefix);
-    auto o = inv.ObjectsOf(game::kItems[i].kind);
-    GameObject& item = s.Get(k.prefix);
+  for (const game::ItemInfo& k : game::kItems) {
+    SCOPED_TRACE(k.object);
+    auto o = inv.ObjectsOf(k.kind);
+    GameObject& item = s.Get(k.object);
     EXPECT_EQ(item.tag, k.tag);
     // The code note and the hammer are rewards: they come out with the water gun and the mallet.
-    const bool reward = game::kItems[i].kind == game::ItemKind::Code ||
-                        game::kItems[i].kind == game::ItemKind::Hammer;
+    const bool reward = k.kind == game::ItemKind::Code || k.kind == game::ItemKind::Hammer;
     EXPECT_EQ(item.activeInHierarchy(), !reward);
     EXPECT_NE(item.GetComponent<platform::Collider>(), nullptr);
 
     ASSERT_NE(o.templ, nullptr);
-    EXPECT_EQ(o.templ->name, std::string(k.prefix) + "_Template");
+    EXPECT_EQ(o.templ->name, k.templ);
     EXPECT_EQ(o.templ->tag, k.tag);
     EXPECT_FALSE(o.templ->activeSelf());
     EXPECT_NE(o.templ->GetComponent<platform::Collider>(), nullptr);
 
     ASSERT_NE(o.icon, nullptr);
-    EXPECT_EQ(o.icon->name, std::string(k.prefix) + "_InventoryIcon");
+    EXPECT_EQ(o.icon->name, k.icon);
     ASSERT_NE(o.dropHand, nullptr);
-    EXPECT_EQ(o.dropHand->name, std::string(k.prefix) + "_DropHand");
+    EXPECT_EQ(o.dropHand->name, k.dropPrompt);
     EXPECT_EQ(LevelSession::Part<platform::Button>(*o.dropHand).onClick.size(), 1u);
     ASSERT_NE(o.hand, nullptr);
     EXPECT_EQ(o.hand->name, k.hand);

@@ -1,0 +1,63 @@
+#include "frontend/camera_settings_manager.h"
+
+#include "frontend/scene_indices.h"
+#include "game/state/save_keys.h"
+#include "platform/engine.h"
+
+namespace frontend {
+
+namespace {
+
+void StoreCamera(platform::PrefStore& prefs, int type) {
+  prefs.SetInt(game::keys::CameraType, type);
+  prefs.Save();
+}
+
+void Show(platform::GameObject* g, bool on) {
+  if (g) g->SetActive(on);
+}
+
+}  // namespace
+
+void CameraSettingsManager::Start() {
+  // Every visit starts in first person, whatever an earlier visit chose; the marks are laid
+  // out to match.
+  StoreCamera(engine().prefs(), kFirstPersonCamera);
+}
+
+void CameraSettingsManager::FirstPerson() {
+  Click();
+  Show(FP_Mark, true);
+  Show(TP_Mark, false);
+  StoreCamera(engine().prefs(), kFirstPersonCamera);
+}
+
+void CameraSettingsManager::ThirdPerson() {
+  Click();
+  Show(FP_Mark, false);
+  Show(TP_Mark, true);
+  StoreCamera(engine().prefs(), kThirdPersonCamera);
+}
+
+void CameraSettingsManager::Home() {
+  Click();
+  StartCoroutine(go(kMainMenu));
+}
+
+void CameraSettingsManager::Next() {
+  engine().adverts().ShowInterstitial();
+  Click();
+  StartCoroutine(go(kSettingsScreen));
+}
+
+void CameraSettingsManager::Click() {
+  ClickFeedback(engine(), clic, clics);
+}
+
+platform::Sequence CameraSettingsManager::go(int i) {
+  if (FadePanel) FadePanel->SetTrigger("go");
+  co_await platform::WaitForSeconds(kFadeSeconds);
+  engine().scenes().LoadScene(i);
+}
+
+}  // namespace frontend
