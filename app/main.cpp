@@ -1,65 +1,42 @@
-// The game's entry point. It parses the options, picks the backends, loads build index 0 and
-// runs the frame loop. Until the window and the front end exist it runs headless: it boots
-// every scene in the build in turn, plays a few seconds of each and prints the engine log.
+// The game's entry point: the command line, then one Session frame after another. Everything
+// that decides what runs lives in app/session and app/wiring; this file only owns the loop,
+// which a browser build replaces with its own timer calling RunFrame.
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
-#include "app/runner/runner.h"
+#include "app/cli/command_line.h"
+#include "app/session/session.h"
 #include "engine/prefs/prefs_path.h"
 
 namespace {
 
-struct Options {
-  int frames = 300;
-  std::optional<std::string> prefs;
-};
-
-Options Parse(int argc, char** argv) {
-  Options o;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--frames" && i + 1 < argc) {
-      o.frames = std::atoi(argv[++i]);
-    } else if (a == "--prefs" && i + 1 < argc) {
-      o.prefs = argv[++i];
-    } else if (a == "--headless") {
-      // The only mode so far.
-    } else if (a == "--help" || a == "-h") {
-      std::printf("usage: carnival [--headless] [--frames N] [--prefs FILE]\n");
-      std::exit(0);
-    } else {
-      std::fprintf(stderr, "carnival: unknown option %s\n", a.c_str());
-      std::exit(2);
-    }
-  }
-  return o;
-}
+// As close to the process start as a program can see it, for the first-frame figure.
+const auto kProcessStart = std::chrono::steady_clock::now();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options = Parse(argc, argv);
-  app::Runner::Options ro;
-  ro.prefsPath =
-      engine::prefs::ResolvePrefsPath(options.prefs, engine::prefs::ProcessEnvironment());
-  app::Runner runner(ro);
-  // What the store said while opening came before the sink existed.
-  for (const std::string& line : runner.log().Lines()) std::printf("[log] %s\n", line.c_str());
-  runner.log().SetSink([](const std::string& line) { std::printf("[log] %s\n", line.c_str()); });
-  std::printf("Preferences: %s\n", ro.prefsPath.c_str());
+  const auto env = engine::prefs::ProcessEnvironment();
+  const app::ParsedCommandLine parsed =
+      app::ParseCommandLine(std::vector<std::string>(argv, argv + argc), env);
+  std::fputs(parsed.out.c_str(), stdout);
+  std::fputs(parsed.err.c_str(), stderr);
+  if (!parsed.run) return parsed.exitCode;
 
-  auto indices = runner.engine().scenes().RegisteredIndices();
-  std::printf("Carnival Escape (headless): %zu scene(s) in the build\n", indices.size());
-  for (int index : indices) {
-    std::printf("-- build index %d\n", index);
-    runner.Boot(index);
-    runner.Frames(options.frames);
-    auto* scene = runner.engine().scenes().activeScene();
-    std::printf("-- build index %d ran %d frames: %zu objects\n", index, options.frames,
-                scene ? scene->objects().size() : size_t{0});
+  std::string error;
+  int status = 0;
+  auto session = app::Session::Start(parsed.line, kProcessStart, env, &error, &status);
+  if (!session) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return status;
   }
-  return 0;
+  while (session->RunFrame()) {
+    // A paced headless run waits here, between frames, never inside one.
+    if (auto due = session->nextFrameDue()) std::this_thread::sleep_until(*due);
+  }
+  std::fflush(stdout);
+  return session->exitCode();
 }

@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "app/wiring/bake_folder.h"
 #include "engine/nav/nav_crowd.h"
 #include "engine/nav/nav_mesh_builder.h"
 
@@ -44,7 +45,7 @@ const NavGeometry& Level() {
 
 void BM_NavMeshColdBuild(benchmark::State& state) {
   for (auto _ : state) {
-    auto r = engine::nav::BuildNavMesh(Level(), NavBuildSettings{}, {{}, false, false});
+    auto r = engine::nav::BuildNavMesh(Level(), NavBuildSettings{}, {nullptr, false, false});
     benchmark::DoNotOptimize(r.mesh.get());
     if (!r.mesh) state.SkipWithError("build failed");
   }
@@ -53,11 +54,13 @@ BENCHMARK(BM_NavMeshColdBuild)->Unit(benchmark::kMillisecond);
 
 void BM_NavMeshLoadBake(benchmark::State& state) {
   const auto folder = BenchFolder();
-  const NavBakeOptions bake{folder, true, true};
+  app::FolderBakeStore store(folder);
+  const NavBakeOptions bake{&store, true, true};
   auto first = engine::nav::BuildNavMesh(Level(), NavBuildSettings{}, bake);
   state.counters["tiles"] = first.mesh ? first.mesh->TileCount() : 0;
+  std::error_code ec;
   state.counters["bake_kB"] =
-      static_cast<double>(std::filesystem::file_size(first.bakeFile)) / 1024.0;
+      static_cast<double>(std::filesystem::file_size(store.FileFor(first.bakeKey), ec)) / 1024.0;
   for (auto _ : state) {
     auto r = engine::nav::BuildNavMesh(Level(), NavBuildSettings{}, bake);
     if (r.source != engine::nav::NavMeshSource::LoadedBake) state.SkipWithError("bake not used");

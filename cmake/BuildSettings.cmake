@@ -8,5 +8,9 @@ set(CARNIVAL_STORE_PACKAGE "com.example.carnivalescape" CACHE STRING "The game's
 set(CARNIVAL_SHARE_STORE_LINK "https://example.invalid/store" CACHE STRING "Store link at the end of the share text")
 set(CARNIVAL_IOS_STORE_PREFIX "https://example.invalid/app/id" CACHE STRING "Prefix of an iOS store link")
 set(CARNIVAL_VERSION "0.1.0" CACHE STRING "The game's version, shown in the About panel")
+# Desktop has no program for store deep links; it opens the store's web page for the same
+# identifier: the package id after the first prefix, the iOS app id after the second.
+set(CARNIVAL_STORE_WEB_PREFIX "https://example.invalid/store/apps/details?id=" CACHE STRING "Store web page prefix for a package identifier (desktop)")
+set(CARNIVAL_IOS_STORE_WEB_PREFIX "https://example.invalid/app/id" CACHE STRING "iOS store web page prefix for an app identifier (desktop)")
 configure_file(${CMAKE_SOURCE_DIR}/platform/build_settings.h.in
                ${CMAKE_BINARY_DIR}/generated/build_settings.h @ONLY)

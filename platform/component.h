@@ -59,6 +59,9 @@ class Component {
   // this object's body stays inside another's trigger), and once when it leaves.
   virtual void OnTriggerStay(GameObject& /*other*/) {}
   virtual void OnTriggerExit(GameObject& /*other*/) {}
+  // The app lost (true) or regained (false) the foreground; every held pointer was let go and
+  // every sound holds before this is heard (see Engine::ApplicationPause).
+  virtual void OnApplicationPause(bool /*paused*/) {}
 
   const Lifetime& lifetime() const { return lifetime_; }
 

@@ -1,12 +1,19 @@
 #include "platform/engine.h"
 
+#include "platform/game_object.h"
 #include "platform/nav.h"
 #include "platform/physics.h"
+#include "platform/render.h"
+#include "platform/transform.h"
 
 namespace platform {
 
-Engine::Engine(Services services, Backends backends)
-    : services_(services), backends_(std::move(backends)), events_(*this), scenes_(*this) {
+Engine::Engine(Services services, Backends backends, LaunchSettings launch)
+    : services_(services),
+      backends_(std::move(backends)),
+      launch_(std::move(launch)),
+      events_(*this),
+      scenes_(*this) {
   EquipScene(scenes_.persistentScene());
 }
 
@@ -51,7 +58,8 @@ void Engine::Frame(float realDelta) {
     if (s->nav()) s->nav()->Update(time_.deltaTime());
   for (Scene* s : scenes) s->RunLateUpdate();
 
-  // 7. Render.
+  // 7. Render (and the mix, from where everything ended up this frame).
+  UpdateAudioMix();
   if (services_.audio) services_.audio->Update(time_.unscaledDeltaTime());
   if (services_.renderer) services_.renderer->Render(scenes_, screen_);
 
@@ -60,6 +68,50 @@ void Engine::Frame(float realDelta) {
   input_.EndFrame();
   inFrame_ = false;
   scenes_.ApplyPendingLoad();
+}
+
+const Listener* Engine::listener() {
+  Camera* camera = mainCamera_.get();
+  if (!camera || !camera->isActiveAndEnabled() || camera->gameObject()->tag != "MainCamera") {
+    camera = nullptr;
+    for (Scene* s : scenes_.loadedScenes())
+      if ((camera = Camera::Main(*s))) break;
+    mainCamera_ = camera;
+  }
+  if (!camera) return nullptr;
+  listener_ = {camera->transform()->position(), camera->transform()->right()};
+  return &listener_;
+}
+
+void Engine::UpdateAudioMix() {
+  if (!services_.audio || sounding_.empty()) return;
+  // The camera is looked up once a frame, and only when something placed in the world sounds.
+  const Listener* here = nullptr;
+  bool looked = false;
+  std::erase_if(sounding_, [&](const Handle<AudioSource>& h) {
+    AudioSource* source = h.get();
+    if (!source) return true;
+    if (source->spatialBlend > 0.0f && !looked) {
+      here = listener();
+      looked = true;
+    }
+    return !source->UpdateMix(here);
+  });
+}
+
+void Engine::ApplicationPause(bool paused) {
+  if (paused == applicationPaused_) return;
+  applicationPaused_ = paused;
+  if (paused) events_.ReleaseAll();
+  if (services_.audio) services_.audio->SetSuspended(paused);
+  // Gathered first: a handler may create objects, which must not disturb the walk.
+  std::vector<Handle<Component>> hearers;
+  for (Scene* s : scenes_.loadedScenes())
+    s->ForEachComponent<Component>([&](Component& c) {
+      if (c.isActiveAndEnabled()) hearers.emplace_back(&c);
+    });
+  for (const Handle<Component>& h : hearers)
+    if (Component* c = h.get()) c->OnApplicationPause(paused);
 }
 
 }  // namespace platform

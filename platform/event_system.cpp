@@ -44,7 +44,7 @@ void EventSystem::DispatchQueued() {
       if (q.kind == Kind::Down) in.FingerDown(q.pointerId, q.position);
       if (q.kind == Kind::Move) in.FingerMove(q.pointerId, q.position);
       if (q.kind == Kind::Up) in.FingerUp(q.pointerId);
-    } else {
+    } else if (q.pointerId == kMousePointerId) {
       in.MouseMove(q.position);
       if (q.kind != Kind::Move) in.MouseButton(q.kind == Kind::Down);
     }
@@ -98,6 +98,26 @@ Rect EventSystem::ScreenRectOf(const GameObject& object) const {
 GameObject* EventSystem::PressedBy(int pointerId) const {
   auto it = presses_.find(pointerId);
   return it == presses_.end() ? nullptr : it->second.target.get();
+}
+
+GameObject* EventSystem::TargetAt(Vec2 screen) const {
+  return HandlerTarget(HitTest(screen));
+}
+
+bool EventSystem::Reachable(const GameObject& object) const {
+  if (!object.activeInHierarchy()) return false;
+  return TargetAt(ScreenRectOf(object).center()) == &object;
+}
+
+void EventSystem::ReleaseAll() {
+  queue_.clear();
+  std::map<int, Press> held;
+  held.swap(presses_);
+  for (auto& [id, press] : held) {
+    PointerEventData e{id, press.last, {}, press.pressPosition};
+    Send(press.target.get(), [&](PointerHandler& h) { h.OnPointerUp(e); });
+  }
+  engine_.input().ReleaseAll();
 }
 
 void EventSystem::Down(int id, Vec2 p) {

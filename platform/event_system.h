@@ -15,6 +15,14 @@ namespace platform {
 class Engine;
 class GameObject;
 
+// Pointer ids: fingers are 0 and up, the mouse is -1. Ids below -1 are virtual pointers, with
+// which the desktop controls press a widget on behalf of a key or a gamepad button: they reach
+// widgets exactly as a finger would, but touch neither the touch list nor the mouse.
+inline constexpr int kMousePointerId = -1;
+inline constexpr bool IsVirtualPointer(int pointerId) {
+  return pointerId < kMousePointerId;
+}
+
 class EventSystem {
  public:
   explicit EventSystem(Engine& engine) : engine_(engine) {}
@@ -37,6 +45,17 @@ class EventSystem {
   Rect ScreenRectOf(const GameObject& object) const;
   // The object that currently holds this pointer's press, if any.
   GameObject* PressedBy(int pointerId) const;
+  // The object a press at this point would reach: the topmost widget there, or its nearest
+  // ancestor that takes pointer events; nullptr when a press there reaches no handler.
+  GameObject* TargetAt(Vec2 screen) const;
+  // Whether a press at the centre of this object would reach it (it is active, shown, and no
+  // panel or other widget lies on top of it there).
+  bool Reachable(const GameObject& object) const;
+
+  // Lets go of every pointer at once (the app leaves the foreground): whatever each one held
+  // gets its release, with no click, and nothing queued is dispatched any more. The input state
+  // forgets the fingers, the mouse buttons and the keys held.
+  void ReleaseAll();
 
  private:
   struct Press {

@@ -35,6 +35,38 @@ void Input::FingerUp(int fingerId) {
     if (t.fingerId == fingerId) t.phase = TouchPhase::Ended;
 }
 
+void Input::MouseMove(Vec2 position) {
+  mouseDelta_ += position - mouse_;
+  mouse_ = position;
+}
+
+void Input::SetGamepadCount(int connected) {
+  gamepads_ = connected;
+  if (connected > 0) return;
+  axes_.fill(0.0f);
+  buttons_.fill(false);
+}
+
+void Input::SetGamepadAxis(GamepadAxis axis, float value) {
+  if (axis == GamepadAxis::Count) return;
+  axes_[static_cast<size_t>(axis)] = value < -1.0f ? -1.0f : (value > 1.0f ? 1.0f : value);
+}
+
+void Input::SetGamepadButton(GamepadButton button, bool down) {
+  if (button == GamepadButton::Count) return;
+  buttons_[static_cast<size_t>(button)] = down;
+}
+
+void Input::ReleaseAll() {
+  for (Touch& t : touches_)
+    if (t.phase != TouchPhase::Ended) t.phase = TouchPhase::Canceled;
+  mouseDown_ = false;
+  rightMouseDown_ = false;
+  keys_.clear();
+  axes_.fill(0.0f);
+  buttons_.fill(false);
+}
+
 void Input::SetKey(const std::string& key, bool down) {
   if (down)
     keys_.insert(key);
@@ -50,6 +82,7 @@ void Input::EndFrame() {
                                 }),
                  touches_.end());
   for (Touch& t : touches_) t.phase = TouchPhase::Stationary;
+  mouseDelta_ = {};
 }
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #pragma once
 // The input state of the current frame as the backends report it: the touch list (one entry per
-// finger on the screen, in the order the fingers went down), the mouse and the keyboard.
+// finger on the screen, in the order the fingers went down), the mouse, the keyboard and the
+// gamepad.
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +24,30 @@ struct Screen {
   int height = 720;
 };
 
+// A game controller's sticks and buttons, laid out like the common console pad.
+enum class GamepadAxis { LeftX, LeftY, RightX, RightY, Count };
+enum class GamepadButton { A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, Count };
+
+// Keys are named by SDL's key names in lower case: "w", "a", "up", "space", "c", "left ctrl",
+// "e", "return", "keypad enter", "escape".
+namespace key {
+inline constexpr const char* W = "w";
+inline constexpr const char* A = "a";
+inline constexpr const char* S = "s";
+inline constexpr const char* D = "d";
+inline constexpr const char* Up = "up";
+inline constexpr const char* Down = "down";
+inline constexpr const char* Left = "left";
+inline constexpr const char* Right = "right";
+inline constexpr const char* Space = "space";
+inline constexpr const char* C = "c";
+inline constexpr const char* LeftCtrl = "left ctrl";
+inline constexpr const char* E = "e";
+inline constexpr const char* Return = "return";
+inline constexpr const char* KeypadEnter = "keypad enter";
+inline constexpr const char* Escape = "escape";
+}  // namespace key
+
 class Input {
  public:
   int touchCount() const { return static_cast<int>(touches_.size()); }
@@ -31,16 +57,38 @@ class Input {
   const Touch* FindTouch(int fingerId) const;
 
   Vec2 mousePosition() const { return mouse_; }
-  bool mouseButton() const { return mouseDown_; }
+  // How far the mouse moved during this frame, in screen pixels.
+  Vec2 mouseDelta() const { return mouseDelta_; }
+  bool mouseButton() const { return mouseDown_; }  // the left (primary) button
+  bool rightMouseButton() const { return rightMouseDown_; }
   bool GetKey(const std::string& key) const { return keys_.count(key) != 0; }
+
+  // Sticks in [-1, 1], up and right positive; 0 with no pad connected.
+  bool gamepadConnected() const { return gamepads_ > 0; }
+  float GetGamepadAxis(GamepadAxis axis) const { return axes_[static_cast<size_t>(axis)]; }
+  bool GetGamepadButton(GamepadButton button) const {
+    return buttons_[static_cast<size_t>(button)];
+  }
+
+  // How far the mouse and the right stick turn the camera, a player's choice on the desktop
+  // (1 is the game's own feel).
+  float lookSensitivity() const { return lookSensitivity_; }
+  void SetLookSensitivity(float s) { lookSensitivity_ = s; }
 
   // ---- backend side (SDL, the headless runner) ----
   void FingerDown(int fingerId, Vec2 position);
   void FingerMove(int fingerId, Vec2 position);
   void FingerUp(int fingerId);
-  void MouseMove(Vec2 position) { mouse_ = position; }
+  void MouseMove(Vec2 position);
   void MouseButton(bool down) { mouseDown_ = down; }
+  void RightMouseButton(bool down) { rightMouseDown_ = down; }
   void SetKey(const std::string& key, bool down);
+  void SetGamepadCount(int connected);
+  void SetGamepadAxis(GamepadAxis axis, float value);
+  void SetGamepadButton(GamepadButton button, bool down);
+  // Everything held is let go: fingers cancelled, mouse buttons up, keys and pad buttons up,
+  // sticks centred (the app left the foreground and will not hear the releases).
+  void ReleaseAll();
   // Called by the engine at the end of each frame: ended touches leave the list, the others
   // become stationary until they move again.
   void EndFrame();
@@ -48,8 +96,14 @@ class Input {
  private:
   std::vector<Touch> touches_;
   Vec2 mouse_;
+  Vec2 mouseDelta_;
   bool mouseDown_ = false;
+  bool rightMouseDown_ = false;
   std::set<std::string> keys_;
+  int gamepads_ = 0;
+  std::array<float, static_cast<size_t>(GamepadAxis::Count)> axes_{};
+  std::array<bool, static_cast<size_t>(GamepadButton::Count)> buttons_{};
+  float lookSensitivity_ = 1.0f;
 };
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 // - DeleteAll() removes every key (made durable by the next Save()).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -25,6 +26,8 @@ class PrefStore {
   virtual bool HasKey(const std::string& key) const = 0;
   virtual void DeleteAll() = 0;
   virtual void Save() = 0;
+  // Every key held now, sorted (scripts dump the store; game code has no use for it).
+  virtual std::vector<std::string> Keys() const = 0;
 };
 
 }  // namespace platform

@@ -16,7 +16,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libbullet-dev librecast-dev
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev
-  libcurl4-openssl-dev libstb-dev libglm-dev libcpp-httplib-dev
+  libcurl4-openssl-dev libstb-dev libglm-dev libcpp-httplib-dev libcli11-dev
   fonts-dejavu-core xvfb xauth clang-format
 )
 if [ "$web" -eq 1 ]; then

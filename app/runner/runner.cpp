@@ -3,11 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/headless/headless_services.h"
-#include "engine/nav/nav_scene_world.h"
-#include "engine/physics/bullet_world.h"
-#include "engine/prefs/sqlite_prefs.h"
-#include "scenes/registry.h"
+#include "app/wiring/bake_folder.h"
 
 namespace app {
 
@@ -16,47 +12,32 @@ using platform::Vec2;
 Runner::Runner() : Runner(Options{}) {}
 
 Runner::Runner(Options options) : options_(std::move(options)) {
-  if (options_.prefsPath.empty()) {
-    prefs_ = std::make_unique<engine::headless::MemoryPrefStore>();
-  } else {
-    // The store may complain while it opens, before the engine (and its log) exists; those
-    // lines are kept and handed to the log once it does.
-    prefs_ = std::make_unique<engine::prefs::SqlitePrefStore>(options_.prefsPath,
-                                                              [this](const std::string& line) {
-                                                                if (engine_)
-                                                                  engine_->log().Write(line);
-                                                                else
-                                                                  earlyLog_.push_back(line);
-                                                              });
+  WiringOptions w;
+  w.display = Display::Headless;
+  w.prefsPath = options_.prefsPath;
+  w.physics = options_.physics;
+  w.navigation = options_.navigation;
+  w.registerScenes = options_.registerScenes;
+  w.seed = options_.seed;
+  w.bakeFolder = options_.bakeFolder.empty() ? ProcessTempBakeFolder() : options_.bakeFolder;
+  std::string error;
+  wiring_ = Wiring::Build(w, &error);
+  if (!wiring_) {
+    // Headless wiring has nothing that can fail to open; this is a broken build.
+    std::fprintf(stderr, "runner: %s\n", error.c_str());
+    std::abort();
   }
-  platform::Services services;
-  services.prefs = prefs_.get();
-  services.adverts = &adverts_;
-  services.haptics = &haptics_;
-  services.system = &system_;
-  services.audio = &audio_;
-  platform::Backends backends;
-  if (options_.physics) backends.physics = engine::physics::MakeBulletWorld;
-  if (options_.navigation)
-    backends.nav = [](platform::Scene& scene) { return engine::nav::MakeNavWorld(scene); };
-  engine_ = std::make_unique<platform::Engine>(services, std::move(backends));
-  engine_->random().Seed(options_.seed);
-  for (auto& line : earlyLog_) engine_->log().Write(line);
-  earlyLog_.clear();
-  if (options_.registerScenes) scenes::RegisterAll(engine_->scenes());
 }
 
-Runner::~Runner() {
-  engine_.reset();
-}
+Runner::~Runner() = default;
 
 void Runner::Boot(int buildIndex) {
-  engine_->scenes().LoadScene(buildIndex);
+  wiring_->engine().scenes().LoadScene(buildIndex);
   Frames(1);
 }
 
 void Runner::Frames(int count, float dt) {
-  for (int i = 0; i < count; ++i) engine_->Frame(dt);
+  for (int i = 0; i < count; ++i) wiring_->engine().Frame(dt);
 }
 
 void Runner::Seconds(float seconds, float dt) {
@@ -65,11 +46,11 @@ void Runner::Seconds(float seconds, float dt) {
 }
 
 platform::GameObject* Runner::Find(const std::string& name) const {
-  return engine_->scenes().Find(name);
+  return wiring_->engine().scenes().Find(name);
 }
 
 platform::GameObject* Runner::FindAny(const std::string& name) const {
-  for (platform::Scene* s : engine_->scenes().loadedScenes())
+  for (platform::Scene* s : wiring_->engine().scenes().loadedScenes())
     if (auto* g = s->FindAny(name)) return g;
   return nullptr;
 }
@@ -85,15 +66,15 @@ platform::GameObject& Runner::Get(const std::string& name) const {
 
 Vec2 Runner::CenterOf(const std::string& name) const {
   platform::GameObject* g = Find(name);
-  return g ? engine_->eventSystem().ScreenRectOf(*g).center() : Vec2{-1, -1};
+  return g ? wiring_->engine().eventSystem().ScreenRectOf(*g).center() : Vec2{-1, -1};
 }
 
 bool Runner::Tap(const std::string& name, int fingerId) {
   platform::GameObject* g = Find(name);
   if (!g) return false;
-  Vec2 at = engine_->eventSystem().ScreenRectOf(*g).center();
+  Vec2 at = wiring_->engine().eventSystem().ScreenRectOf(*g).center();
   // The press must land on this widget (or a child of it), not on one drawn above it.
-  platform::GameObject* hit = engine_->eventSystem().HitTest(at);
+  platform::GameObject* hit = wiring_->engine().eventSystem().HitTest(at);
   if (!hit || !hit->transform()->IsChildOf(g->transform())) return false;
   PointerDown(fingerId, at);
   PointerUp(fingerId, at);
@@ -102,13 +83,13 @@ bool Runner::Tap(const std::string& name, int fingerId) {
 }
 
 void Runner::PointerDown(int id, Vec2 at) {
-  engine_->eventSystem().Queue(platform::EventSystem::Kind::Down, id, at);
+  wiring_->engine().eventSystem().Queue(platform::EventSystem::Kind::Down, id, at);
 }
 void Runner::PointerMove(int id, Vec2 to) {
-  engine_->eventSystem().Queue(platform::EventSystem::Kind::Move, id, to);
+  wiring_->engine().eventSystem().Queue(platform::EventSystem::Kind::Move, id, to);
 }
 void Runner::PointerUp(int id, Vec2 at) {
-  engine_->eventSystem().Queue(platform::EventSystem::Kind::Up, id, at);
+  wiring_->engine().eventSystem().Queue(platform::EventSystem::Kind::Up, id, at);
 }
 
 }  // namespace app

@@ -1,12 +1,14 @@
 #pragma once
-// The headless runner: one engine with headless services and the real physics and navigation
-// backends, driven frame by frame with a fixed delta. The app's headless mode and every test
-// use it: boot a build index, run frames, tap UI elements by object name as a finger would,
-// and read the log, the store and what the services were asked.
+// The headless runner, the tests' driver: an engine wired headless (app/wiring: headless
+// services, the real physics and navigation backends), driven frame by frame with a fixed
+// delta. Boot a build index, run frames, tap UI elements by object name as a finger would, and
+// read the log, the store and what the services were asked. Its navigation bakes go to a
+// temporary folder of the test process, never to the user's cache.
+#include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "app/wiring/wiring.h"
 #include "engine/headless/headless_services.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -22,6 +24,8 @@ class Runner {
     bool navigation = true;
     bool registerScenes = true;
     unsigned seed = 12345;
+    // Empty: the process's own temporary folder (app::ProcessTempBakeFolder).
+    std::filesystem::path bakeFolder;
   };
   static constexpr float kFrame = 1.0f / 60.0f;
   // The real backends but no scene in the build: a test registers its own fixture scenes.
@@ -35,14 +39,14 @@ class Runner {
   explicit Runner(Options options);
   ~Runner();
 
-  platform::Engine& engine() { return *engine_; }
-  platform::Scene& scene() { return *engine_->scenes().activeScene(); }
-  platform::Log& log() { return engine_->log(); }
-  platform::PrefStore& prefs() { return *prefs_; }
-  engine::headless::HeadlessAdverts& adverts() { return adverts_; }
-  engine::headless::HeadlessHaptics& haptics() { return haptics_; }
-  engine::headless::HeadlessSystem& system() { return system_; }
-  engine::headless::HeadlessAudio& audio() { return audio_; }
+  platform::Engine& engine() { return wiring_->engine(); }
+  platform::Scene& scene() { return *engine().scenes().activeScene(); }
+  platform::Log& log() { return engine().log(); }
+  platform::PrefStore& prefs() { return wiring_->prefs(); }
+  engine::headless::HeadlessAdverts& adverts() { return wiring_->adverts(); }
+  engine::headless::HeadlessHaptics& haptics() { return wiring_->haptics(); }
+  engine::headless::HeadlessSystem& system() { return wiring_->system(); }
+  engine::headless::HeadlessAudio& audio() { return wiring_->audio(); }
 
   // Loads a build index now (outside a frame) and runs one frame so that everything started.
   void Boot(int buildIndex);
@@ -64,13 +68,7 @@ class Runner {
 
  private:
   Options options_;
-  engine::headless::HeadlessAdverts adverts_;
-  engine::headless::HeadlessHaptics haptics_;
-  engine::headless::HeadlessSystem system_;
-  engine::headless::HeadlessAudio audio_;
-  std::unique_ptr<platform::PrefStore> prefs_;
-  std::vector<std::string> earlyLog_;
-  std::unique_ptr<platform::Engine> engine_;
+  std::unique_ptr<Wiring> wiring_;
 };
 
 }  // namespace app

@@ -12,13 +12,18 @@ int HeadlessHaptics::Count(platform::HapticType type) const {
   return static_cast<int>(std::count(played.begin(), played.end(), type));
 }
 
-int HeadlessAudio::Play(const std::shared_ptr<const platform::AudioClip>& clip, float volume,
-                        bool loop) {
+int HeadlessAudio::Play(const std::shared_ptr<const platform::AudioClip>& clip,
+                        platform::VoiceMix mix, bool loop) {
   if (!clip) return 0;
-  played.push_back({clip->name, volume, loop});
+  played.push_back({clip->name, mix.volume, loop, mix.pan});
   int id = next_++;
-  voices_[id] = {clip->length(), loop};
+  voices_[id] = {clip->name, clip->length(), loop, mix};
   return id;
+}
+
+void HeadlessAudio::SetMix(int voice, platform::VoiceMix mix) {
+  auto it = voices_.find(voice);
+  if (it != voices_.end()) it->second.mix = mix;
 }
 
 void HeadlessAudio::Stop(int voice) {
@@ -30,7 +35,7 @@ bool HeadlessAudio::IsPlaying(int voice) const {
 }
 
 void HeadlessAudio::Update(float unscaledDelta) {
-  if (paused_) return;
+  if (paused_ || suspended_) return;
   for (auto it = voices_.begin(); it != voices_.end();) {
     if (!it->second.loop) it->second.remaining -= unscaledDelta;
     if (!it->second.loop && it->second.remaining <= 0)
@@ -38,6 +43,12 @@ void HeadlessAudio::Update(float unscaledDelta) {
     else
       ++it;
   }
+}
+
+const HeadlessAudio::Voice* HeadlessAudio::Playing(const std::string& clipName) const {
+  for (auto it = voices_.rbegin(); it != voices_.rend(); ++it)
+    if (it->second.clip == clipName) return &it->second;
+  return nullptr;
 }
 
 int HeadlessAudio::PlayCount(const std::string& clipName) const {

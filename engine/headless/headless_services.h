@@ -59,33 +59,45 @@ class HeadlessSystem : public platform::SystemServices {
   std::vector<std::pair<std::string, std::string>> shares;
 };
 
-// Voices "play" for their clip's length of real time (or forever when looping).
+// Voices "play" for their clip's length of real time (or forever when looping). Each keeps the
+// mix it was last given, so tests can hear where a sound is without a sound card.
 class HeadlessAudio : public platform::AudioDevice {
  public:
   struct Played {
     std::string clip;
     float volume;
     bool loop;
+    float pan = 0.0f;
   };
-  int Play(const std::shared_ptr<const platform::AudioClip>& clip, float volume,
+  struct Voice {
+    std::string clip;
+    float remaining;
+    bool loop;
+    platform::VoiceMix mix;
+  };
+  int Play(const std::shared_ptr<const platform::AudioClip>& clip, platform::VoiceMix mix,
            bool loop) override;
+  void SetMix(int voice, platform::VoiceMix mix) override;
   void Stop(int voice) override;
   bool IsPlaying(int voice) const override;
   void SetPaused(bool p) override { paused_ = p; }
   bool paused() const override { return paused_; }
+  void SetSuspended(bool s) override { suspended_ = s; }
+  bool suspended() const override { return suspended_; }
   void Update(float unscaledDelta) override;
 
   std::vector<Played> played;  // every Play, in order
   int PlayCount(const std::string& clipName) const;
+  // The newest voice of this clip that still plays, or nullptr.
+  const Voice* Playing(const std::string& clipName) const;
+  // Whether anything would be heard now: a voice plays and neither pause holds it.
+  bool audible() const { return !paused_ && !suspended_ && !voices_.empty(); }
 
  private:
-  struct Voice {
-    float remaining;
-    bool loop;
-  };
   std::map<int, Voice> voices_;
   int next_ = 1;
   bool paused_ = false;
+  bool suspended_ = false;
 };
 
 class MemoryPrefStore : public platform::PrefStore {
@@ -99,7 +111,7 @@ class MemoryPrefStore : public platform::PrefStore {
   void Save() override { ++saves; }
 
   size_t size() const { return values_.size(); }
-  std::vector<std::string> Keys() const;
+  std::vector<std::string> Keys() const override;
   int saves = 0;
 
  private:

@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
-#include "engine/nav/nav_bake_file.h"
+#include "engine/nav/nav_bake_codec.h"
 #include "engine/nav/nav_mesh_impl.h"
 
 namespace engine::nav {
@@ -181,15 +180,6 @@ bool ValidGeometry(const NavGeometry& g) {
 
 }  // namespace
 
-std::filesystem::path DefaultBakeFolder() {
-  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
-    return std::filesystem::path(xdg) / "carnival-escape" / "navmesh";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".cache" / "carnival-escape" / "navmesh";
-  std::error_code ec;
-  return std::filesystem::temp_directory_path(ec) / "carnival-escape" / "navmesh";
-}
-
 std::unique_ptr<NavMesh> BuildNavMeshUncached(const NavGeometry& g, const NavBuildSettings& s) {
   if (!ValidSettings(s) || !ValidGeometry(g)) return nullptr;
   float bmin[3], bmax[3];
@@ -262,27 +252,33 @@ NavBuildResult BuildNavMesh(const NavGeometry& g, const NavBuildSettings& s,
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   NavBuildResult r;
-  const std::uint64_t key = BakeKey(g, s);
-  r.bakeFile = BakePath(bake.folder.empty() ? DefaultBakeFolder() : bake.folder, key);
+  r.bakeKey = BakeKey(g, s);
+  NavBakeStore keepsNothing;
+  NavBakeStore& store = bake.store ? *bake.store : keepsNothing;
+  auto note = [&r](const std::string& why) {
+    if (!why.empty()) r.note += (r.note.empty() ? "" : "; ") + why;
+  };
 
   if (bake.readBake) {
+    std::vector<unsigned char> bytes;
     std::string why;
-    r.mesh = ReadBake(r.bakeFile, key, s, &why);
-    if (r.mesh) {
-      r.source = NavMeshSource::LoadedBake;
-    } else {
-      r.note = why;
+    if (store.Load(r.bakeKey, &bytes, &why)) {
+      r.mesh = DecodeBake(bytes, r.bakeKey, s, &why);
+      if (r.mesh) r.source = NavMeshSource::LoadedBake;
     }
+    note(why);
   }
   if (!r.mesh) {
     r.mesh = BuildNavMeshUncached(g, s);
     if (r.mesh) {
       r.source = NavMeshSource::Built;
-      std::string why;
-      if (bake.writeBake && !WriteBake(r.bakeFile, key, *r.mesh, &why))
-        r.note += (r.note.empty() ? "" : "; ") + why;
+      if (bake.writeBake) {
+        std::string why;
+        std::vector<unsigned char> bytes = EncodeBake(r.bakeKey, *r.mesh, &why);
+        if (bytes.empty() || !store.Save(r.bakeKey, bytes, &why)) note(why);
+      }
     } else {
-      r.note += (r.note.empty() ? "" : "; ") + std::string("nothing walkable to build");
+      note("nothing walkable to build");
     }
   }
   r.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();

@@ -5,18 +5,19 @@
 // geometry and settings, bakes that are short, corrupt or from another build being ignored and
 // replaced.
 // Does not support: building in the background, partial rebuilds of changed geometry.
-#include <filesystem>
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "engine/nav/nav_bake_store.h"
 #include "engine/nav/nav_build_input.h"
 #include "engine/nav/nav_mesh.h"
 
 namespace engine::nav {
 
 struct NavBakeOptions {
-  // Where bakes live; empty means DefaultBakeFolder().
-  std::filesystem::path folder;
+  // Where bakes are kept; none: nothing is kept and every build starts from scratch.
+  NavBakeStore* store = nullptr;
   bool readBake = true;
   bool writeBake = true;
 };
@@ -26,15 +27,12 @@ enum class NavMeshSource { None, Built, LoadedBake };
 struct NavBuildResult {
   std::unique_ptr<NavMesh> mesh;  // empty when the geometry has nothing walkable
   NavMeshSource source = NavMeshSource::None;
-  std::filesystem::path bakeFile;
-  // Why a bake was not used or not written, empty when all went as planned.
+  std::uint64_t bakeKey = 0;  // of the geometry and settings: the key the store saw
+  // Why a bake was not used or not written, empty when all went as planned (no bake kept yet
+  // is as planned).
   std::string note;
   double milliseconds = 0.0;
 };
-
-// $XDG_CACHE_HOME/carnival-escape/navmesh, or ~/.cache/carnival-escape/navmesh, or a folder
-// under the system temporary folder when neither is known.
-std::filesystem::path DefaultBakeFolder();
 
 NavBuildResult BuildNavMesh(const NavGeometry& geometry, const NavBuildSettings& settings,
                             const NavBakeOptions& bake = {});

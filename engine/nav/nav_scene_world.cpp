@@ -127,7 +127,7 @@ class SceneNavWorld final : public platform::NavWorld {
     tried_ = true;
     SceneNavInput in = CollectSceneNavInput(scene_);
     if (in.markers == 0) return false;
-    NavBakeOptions bake{options_.bakeFolder, options_.useBakes, options_.useBakes};
+    NavBakeOptions bake{options_.bakes, options_.useBakes, options_.useBakes};
     NavBuildResult r = BuildNavMesh(in.geometry, in.settings, bake);
     char line[160];
     if (!r.mesh) {
@@ -140,6 +140,8 @@ class SceneNavWorld final : public platform::NavWorld {
                   r.source == NavMeshSource::LoadedBake ? "loaded from its bake" : "built",
                   r.milliseconds, r.mesh->TileCount());
     scene_.engine().log().Write(line);
+    // A damaged bake or one that could not be kept costs the next load a rebuild: worth a line.
+    if (!r.note.empty()) scene_.engine().log().Write("Navigation: " + r.note);
     mesh_ = std::move(r.mesh);
     NavCrowdSettings cs;
     cs.maxAgentRadius = std::max(1.0f, in.settings.agentRadius);

@@ -8,9 +8,9 @@
 // Does not support: geometry changes after the first frame, agents moved to another scene
 // (DontDestroyOnLoad), several agent sizes per mesh (all agents walk the mesh cut for the size
 // the scene's first marker gives).
-#include <filesystem>
 #include <memory>
 
+#include "engine/nav/nav_bake_store.h"
 #include "platform/nav.h"
 
 namespace platform {
@@ -20,7 +20,8 @@ class Scene;
 namespace engine::nav {
 
 struct NavWorldOptions {
-  std::filesystem::path bakeFolder;  // empty: DefaultBakeFolder()
+  // Where bakes are kept (not owned; it outlives the engine). None: the mesh is built each time.
+  NavBakeStore* bakes = nullptr;
   bool useBakes = true;
 };
 

@@ -368,6 +368,14 @@ bool SqlitePrefStore::HasKey(const std::string& key) const {
   return values_.count(key) != 0;
 }
 
+std::vector<std::string> SqlitePrefStore::Keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(values_.size());
+  for (const auto& [key, value] : values_) keys.push_back(key);
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
 void SqlitePrefStore::DeleteAll() {
   values_.clear();
   dirty_.clear();

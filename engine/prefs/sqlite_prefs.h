@@ -39,6 +39,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/prefs.h"
 
@@ -71,6 +72,7 @@ class SqlitePrefStore final : public platform::PrefStore {
   bool HasKey(const std::string& key) const override;
   void DeleteAll() override;
   void Save() override;
+  std::vector<std::string> Keys() const override;
   // Writes what an earlier Save could not, waiting longer for another program's lock, logs
   // what is still unwritten, and lets go of the file. The store keeps answering from memory;
   // Saves after it write nothing.

@@ -17,11 +17,14 @@ void FixedTouchField::OnPointerUp(const platform::PointerEventData&) {
 void FixedTouchField::OnDisable() {
   Pressed = false;
   TouchDist = {};
+  extra_ = {};
 }
 
 void FixedTouchField::Update() {
+  const platform::Vec2 extra = extra_;
+  extra_ = {};
   if (!Pressed) {
-    TouchDist = {};
+    TouchDist = extra;
     return;
   }
   const platform::Input& input = engine().input();
@@ -31,7 +34,7 @@ void FixedTouchField::Update() {
   platform::Vec2 p = input.mousePosition();
   if (PointerId >= 0)
     if (const platform::Touch* touch = input.FindTouch(PointerId)) p = touch->position;
-  TouchDist = p - PointerOld;
+  TouchDist = p - PointerOld + extra;
   PointerOld = p;
 }
 

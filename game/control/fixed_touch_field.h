@@ -24,6 +24,13 @@ class FixedTouchField : public platform::Behaviour<FixedTouchField>,
   void Update() override;
   // Hidden under a finger, the area lets go: no drag outlives the screen it was made on.
   void OnDisable() override;
+
+  // A turn from a device that has no finger on the area (the mouse with its right button held,
+  // a gamepad's right stick), in screen pixels; it joins the next measured drag.
+  void AddDrag(platform::Vec2 pixels) { extra_ += pixels; }
+
+ private:
+  platform::Vec2 extra_;
 };
 
 }  // namespace game

@@ -78,13 +78,28 @@ void Gmanager::Update() {
 }
 
 void Gmanager::PauseGame() {
-  platform::Engine& e = engine();
-  e.adverts().ShowInterstitial();
+  engine().adverts().ShowInterstitial();
   Click();
+  Pause();
+}
+
+void Gmanager::Pause() {
+  platform::Engine& e = engine();
   e.audio().SetPaused(true);
   SetCameraControl(CameraController, false);
   SetActive(PausePanel, true);
   e.time().timeScale = 0;
+}
+
+bool Gmanager::Playing() const {
+  // A catch, the run-out and the escape all set the two flags before anything else.
+  if (InventoryManager::gameover_dozara || InventoryManager::gameover_vudi) return false;
+  auto shown = [](const platform::GameObject* g) { return g && g->activeSelf(); };
+  return !shown(PausePanel) && !shown(TimeGameOverPanel);
+}
+
+void Gmanager::OnApplicationPause(bool paused) {
+  if (paused && Playing()) Pause();
 }
 
 void Gmanager::Resume() {

@@ -28,6 +28,11 @@ class Gmanager : public platform::Behaviour<Gmanager> {
 
   void Start() override;
   void Update() override;
+  // The app leaving the foreground while the player is playing pauses the game as the pause
+  // button would, with no advert and no click; in any other state (a catch under way, the
+  // run-out, the escape, a panel already shown) only the sound holds, which the engine does.
+  // Coming back changes nothing here: the player resumes with Resume.
+  void OnApplicationPause(bool paused) override;
 
   void PauseGame();
   void Resume();
@@ -37,6 +42,11 @@ class Gmanager : public platform::Behaviour<Gmanager> {
   platform::Sequence SpawnDozara();
 
  private:
+  // The pause itself, shared by the pause button and the app leaving the foreground.
+  void Pause();
+  // The player is playing: no catch under way, no end of the level, no panel shown.
+  bool Playing() const;
+
   bool timer_on = false;
   int a = 0;
   // The menu music lives in the scene that survives loads, not in the level.

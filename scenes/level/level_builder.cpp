@@ -3,6 +3,7 @@
 #include <string>
 
 #include "frontend/skin_changer.h"
+#include "game/control/desktop_controls.h"
 #include "game/interaction/inventory_manager.h"
 #include "game/interaction/player.h"
 #include "game/level/gmanager.h"
@@ -140,6 +141,7 @@ void BuildPlayer(Scene& scene, LevelRefs& refs) {
   refs.cameraRig = rig.cameraRig;
   refs.camera = rig.cameraComponent;
   refs.controlsCanvas = rig.canvas;
+  refs.desktopControls = rig.desktopControls;
   if (rig.tumbo) {
     // Third person: the avatar stands at the player's feet, the hand hangs at its side.
     refs.avatar = rig.tumbo->transform();
@@ -231,11 +233,13 @@ void BuildPrompts(Scene& scene, LevelRefs& refs) {
                    [inv, op = InventoryManager::MembersOf(item.kind).pick] { (inv->*op)(); });
     b->gameObject()->SetActive(false);
     focus->*kPickPromptFields[static_cast<int>(item.kind)] = b->gameObject();
+    refs.desktopControls->Prompts.push_back(b->gameObject());
   }
   for (const UsePrompt& u : kUsePrompts) {
     platform::Button* b = MakeButton(scene, u.name, refs.canvas, spot, prompt, "Use");
     b->gameObject()->SetActive(false);
     focus->*u.field = b->gameObject();
+    refs.desktopControls->Prompts.push_back(b->gameObject());
   }
   for (const MarkerScene& m : kMarkers) {
     GameObject* g = MakeImage(scene, m.name, refs.canvas, ui::CenterPoint(), m.color);
@@ -252,6 +256,10 @@ GameObject* MakeChaser(Scene& scene, const char* name, Vec3 post, Color color, f
   voice->clip = Tone(std::string(name) + "_Voice", hz, hz * 0.8f, 1.5f, Wave::Square, 0.25f);
   voice->loop = true;
   voice->playOnAwake = true;
+  // Heard from where it walks: its approach grows louder, and on the side it comes from.
+  voice->spatialBlend = 1.0f;
+  voice->minDistance = 3.0f;
+  voice->maxDistance = 35.0f;
   return g;
 }
 
@@ -282,16 +290,17 @@ void BuildManager(Scene& scene, LevelRefs& refs) {
       MakeText(scene, "Dozara_UI_text", refs.canvas, ui::Announcement(), "Dozara is coming!", 64);
   arrival->gameObject()->SetActive(false);
   gm->Dozara_UI_text = arrival->gameObject();
-  MakeButton(scene, "PauseButton", refs.canvas, ui::PauseButton(), {1, 1, 1, 0.7f}, "II",
-             [gm] { gm->PauseGame(); });
+  platform::Button* pause = MakeButton(scene, "PauseButton", refs.canvas, ui::PauseButton(),
+                                       {1, 1, 1, 0.7f}, "II", [gm] { gm->PauseGame(); });
 
   // Panels, drawn above the play screen and every control.
   const Color backdrop{0, 0, 0, 0.75f};
   const Color button{0.9f, 0.8f, 0.3f};
   refs.pausePanel = MakePanel(scene, "PausePanel", refs.panelCanvas, backdrop);
   MakeText(scene, "PausePanel_Title", refs.pausePanel, ui::PanelButton(-1), "Paused", 72);
-  MakeButton(scene, "Resume", refs.pausePanel, ui::PanelButton(0), button, "Resume",
-             [gm] { gm->Resume(); });
+  platform::Button* resume = MakeButton(scene, "Resume", refs.pausePanel, ui::PanelButton(0),
+                                        button, "Resume", [gm] { gm->Resume(); });
+  refs.desktopControls->PauseButtons = {pause, resume};
   MakeButton(scene, "MainMenu", refs.pausePanel, ui::PanelButton(1), button, "Main menu",
              [gm] { gm->MainMenu(); });
   refs.pausePanel->SetActive(false);

@@ -49,6 +49,8 @@ Body MakeBody(Scene& scene, GameObject* chaser, Color color, float stepHz) {
   animator->SetFloat("Speed", 0.0f);
   auto* steps = model->AddComponent<platform::AudioSource>();
   steps->clip = Tone(chaser->name + "_Step", 90, 60, 0.12f, Wave::Noise, 0.6f);
+  steps->spatialBlend = 1.0f;
+  steps->maxDistance = 20.0f;
   auto* feet = model->AddComponent<game::DozaraFootSteps>();
 
   const Color dark{color.r * 0.5f, color.g * 0.5f, color.b * 0.5f};

@@ -58,7 +58,8 @@ struct Built {
 // A padlock: it falls under physics once opened, and sounds as it lets go.
 game::Lock* Padlock(GameObject* g, const std::string& colour) {
   if (!g) return nullptr;
-  Sound(g, colour + "_Lock_Drop", 700, 300, 0.25f, Wave::Square);
+  // Heard from where the padlock hangs; the inventory's sounds stay the player's own.
+  Sound(g, colour + "_Lock_Drop", 700, 300, 0.25f, Wave::Square)->spatialBlend = 1.0f;
   auto* body = g->GetComponent<platform::Rigidbody>();
   if (!body) body = g->AddComponent<platform::Rigidbody>();
   body->SetKinematic(true);
@@ -74,7 +75,7 @@ game::Door* MakeDoor(Wiring& w, LevelRefs& refs, const char* doorName, const cha
   for (const char* piece : pieces) found.push_back(w.Object(piece));
   if (!g || std::find(found.begin(), found.end(), nullptr) != found.end()) return nullptr;
 
-  g->AddComponent<platform::AudioSource>();
+  g->AddComponent<platform::AudioSource>()->spatialBlend = 1.0f;
   g->AddComponent<platform::Animator>();  // its own "locked" shake
   auto* door = g->AddComponent<game::Door>();
   door->Lock = lock;

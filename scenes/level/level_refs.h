@@ -8,6 +8,7 @@
 #include "platform/ui.h"
 
 namespace game {
+class DesktopControls;
 class Gmanager;
 class InventoryManager;
 class Player;
@@ -33,8 +34,9 @@ struct LevelRefs {
   // "_Canvas": joystick, look area, buttons, and the play screen inside it; what a catch and the
   // escape hide.
   platform::GameObject* controlsCanvas = nullptr;
-  platform::GameObject* canvas = nullptr;       // the play screen (prompts, icons, texts)
-  platform::GameObject* panelCanvas = nullptr;  // pause, time-over and game-over panels
+  game::DesktopControls* desktopControls = nullptr;  // keys and pad, on the same controls
+  platform::GameObject* canvas = nullptr;            // the play screen (prompts, icons, texts)
+  platform::GameObject* panelCanvas = nullptr;       // pause, time-over and game-over panels
   platform::GameObject* pausePanel = nullptr;
   platform::GameObject* timeGameOverPanel = nullptr;
   platform::GameObject* gameOverPanel = nullptr;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/control/desktop_controls.h"
 #include "game/control/fixed_touch_field.h"
 #include "game/control/my_custom_camera_input.h"
 #include "game/control/my_custom_character_input_fp.h"
@@ -180,6 +181,15 @@ void BuildControls(platform::Scene& scene, const PlayerRigLayout& layout, Player
   rig.fpsText->fontSize = 32;
   rig.fps = fps->AddComponent<game::showFPS>();
   rig.fps->fpsText = rig.fpsText;
+
+  // Keys, the mouse and a gamepad press these same controls, so they obey what a finger does.
+  // Apart from the canvas: hiding the controls must not take away the way to the pause button.
+  GameObject* desktop = scene.CreateGameObject("DesktopControls");
+  rig.desktopControls = desktop->AddComponent<game::DesktopControls>();
+  rig.desktopControls->MoveJoystick = rig.joystick;
+  rig.desktopControls->JumpButton = rig.jumpButton;
+  rig.desktopControls->CrouchButton = rig.crouchButton;
+  rig.desktopControls->LookArea = rig.lookArea;
 }
 
 // Both inputs have the same fields under the same names; only their order and the avatar or

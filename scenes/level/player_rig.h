@@ -30,6 +30,7 @@ class WalkerController;
 }  // namespace kit
 
 namespace game {
+class DesktopControls;
 class FixedTouchField;
 class MyCustomCameraInput;
 class MyCustomCharacterInputFP;
@@ -106,6 +107,7 @@ struct PlayerRig {
   game::FixedTouchField* lookArea = nullptr;  // "LookArea", the right half of the screen
   game::showFPS* fps = nullptr;               // "FPS_Text"
   platform::Text* fpsText = nullptr;
+  game::DesktopControls* desktopControls = nullptr;  // "DesktopControls", beside the canvas
 };
 
 PlayerRig BuildPlayerRig(platform::Scene& scene, const PlayerRigLayout& layout = {});

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <map>
 #include <vector>
 
+#include "engine/nav/nav_bake_store.h"
 #include "engine/nav/nav_mesh_builder.h"
 #include "engine/nav/nav_path_query.h"
 #include "nav_fixtures.h"
@@ -16,31 +16,43 @@ using engine::nav::NavMeshSource;
 using engine::nav::PathExists;
 using namespace nav_test;
 
-std::vector<char> ReadAll(const std::filesystem::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-void WriteAll(const std::filesystem::path& p, const std::vector<char>& bytes) {
-  std::ofstream f(p, std::ios::binary | std::ios::trunc);
-  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+// Keeps bakes in memory, so a test can look at and damage exactly what was saved.
+class MemoryBakeStore : public engine::nav::NavBakeStore {
+ public:
+  bool Load(std::uint64_t key, std::vector<unsigned char>* bytes, std::string*) override {
+    auto it = bakes.find(key);
+    if (it == bakes.end()) return false;
+    *bytes = it->second;
+    return true;
+  }
+  bool Save(std::uint64_t key, const std::vector<unsigned char>& bytes, std::string* why) override {
+    if (refuse) {
+      *why = "bake not written: the disk is full";
+      return false;
+    }
+    bakes[key] = bytes;
+    return true;
+  }
+  std::map<std::uint64_t, std::vector<unsigned char>> bakes;
+  bool refuse = false;
+};
 
 class BakeTest : public ::testing::Test {
  protected:
-  TempFolder folder;
-  NavBakeOptions options() const { return {folder.Path(), true, true}; }
+  MemoryBakeStore store;
+  NavBakeOptions options() { return {&store, true, true}; }
 };
 
 TEST_F(BakeTest, SecondBuildOfTheSameLevelLoadsTheBake) {
   auto first = BuildNavMesh(RoomWithWall(), TestSettings(), options());
   ASSERT_TRUE(first.mesh);
   EXPECT_EQ(first.source, NavMeshSource::Built);
-  EXPECT_TRUE(std::filesystem::exists(first.bakeFile));
+  EXPECT_EQ(store.bakes.count(first.bakeKey), 1u);
 
   auto second = BuildNavMesh(RoomWithWall(), TestSettings(), options());
   ASSERT_TRUE(second.mesh);
   EXPECT_EQ(second.source, NavMeshSource::LoadedBake) << second.note;
-  EXPECT_EQ(second.bakeFile, first.bakeFile);
+  EXPECT_EQ(second.bakeKey, first.bakeKey);
   EXPECT_EQ(second.mesh->TileCount(), first.mesh->TileCount());
   EXPECT_TRUE(PathExists(*second.mesh, kSouthOfWall, kNorthOfWall));
 }
@@ -65,24 +77,24 @@ TEST_F(BakeTest, OtherGeometryOrSettingsDoNotReuseTheBake) {
   auto otherAgent = BuildNavMesh(RoomWithWall(), wider, options());
   EXPECT_EQ(otherLevel.source, NavMeshSource::Built);
   EXPECT_EQ(otherAgent.source, NavMeshSource::Built);
-  EXPECT_NE(otherLevel.bakeFile, a.bakeFile);
-  EXPECT_NE(otherAgent.bakeFile, a.bakeFile);
+  EXPECT_NE(otherLevel.bakeKey, a.bakeKey);
+  EXPECT_NE(otherAgent.bakeKey, a.bakeKey);
+  EXPECT_EQ(store.bakes.size(), 3u);
 }
 
 // Each case damages a good bake; the build must notice, rebuild, and leave a good bake behind.
 struct Damage {
   const char* name;
-  void (*apply)(std::vector<char>&);
+  void (*apply)(std::vector<unsigned char>&);
 };
 class DamagedBakeTest : public BakeTest, public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(DamagedBakeTest, DamagedBakeIsRebuiltAndReplaced) {
   auto first = BuildNavMesh(TwoRoomsAndCorridor(), TestSettings(), options());
   ASSERT_EQ(first.source, NavMeshSource::Built);
-  auto bytes = ReadAll(first.bakeFile);
+  auto& bytes = store.bakes.at(first.bakeKey);
   ASSERT_GT(bytes.size(), 256u);
   GetParam().apply(bytes);
-  WriteAll(first.bakeFile, bytes);
 
   auto rebuilt = BuildNavMesh(TwoRoomsAndCorridor(), TestSettings(), options());
   ASSERT_TRUE(rebuilt.mesh);
@@ -94,51 +106,67 @@ TEST_P(DamagedBakeTest, DamagedBakeIsRebuiltAndReplaced) {
   EXPECT_EQ(again.source, NavMeshSource::LoadedBake) << again.note;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Damages, DamagedBakeTest,
-    ::testing::Values(
-        Damage{"Empty", [](std::vector<char>& b) { b.clear(); }},
-        Damage{"HeaderOnlyHalf", [](std::vector<char>& b) { b.erase(b.begin() + 20, b.end()); }},
-        Damage{"CutShort", [](std::vector<char>& b) { b.erase(b.end() - 100, b.end()); }},
-        Damage{"TrailingJunk", [](std::vector<char>& b) { b.insert(b.end(), 64, 'x'); }},
-        Damage{"FlippedPayloadByte", [](std::vector<char>& b) { b[b.size() / 2] ^= 0x5a; }},
-        Damage{"FlippedLastByte", [](std::vector<char>& b) { b.back() ^= 0x01; }},
-        Damage{"WrongMagic", [](std::vector<char>& b) { b[0] = 'X'; }},
-        Damage{"HugeLength", [](std::vector<char>& b) {
-                 for (int i = 24; i < 32; ++i) b[static_cast<std::size_t>(i)] = '\xff';
-               }}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedBakeTest,
+                         ::
+                             testing::Values(Damage{"Empty",
+                                                    [](std::vector<unsigned char>& b) {
+                                                      b.clear();
+                                                    }},
+                                             Damage{"HeaderOnlyHalf",
+                                                    [](std::vector<unsigned char>& b) {
+                                                      b.erase(b.begin() + 20, b.end());
+                                                    }},
+                                             Damage{"CutShort",
+                                                    [](std::vector<unsigned char>& b) {
+                                                      b.erase(b.end() - 100, b.end());
+                                                    }},
+                                             Damage{"TrailingJunk",
+                                                    [](std::vector<unsigned char>& b) {
+                                                      b.insert(b.end(), 64, 'x');
+                                                    }},
+                                             Damage{"FlippedPayloadByte",
+                                                    [](std::vector<unsigned char>& b) {
+                                                      b[b.size() / 2] ^= 0x5a;
+                                                    }},
+                                             Damage{"FlippedLastByte",
+                                                    [](std::vector<unsigned char>& b) {
+                                                      b.back() ^= 0x01;
+                                                    }},
+                                             Damage{
+                                                 "WrongMagic",
+                                                 [](std::vector<unsigned char>& b) { b[0] = 'X'; }},
+                                             Damage{"HugeLength",
+                                                    [](std::vector<unsigned char>& b) {
+                                                      for (int i = 24; i < 32; ++i)
+                                                        b[static_cast<std::size_t>(i)] = 0xff;
+                                                    }}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
-TEST_F(BakeTest, UnwritableFolderStillBuilds) {
-  auto blocked = folder.Path() / "file-not-folder";
-  WriteAll(blocked, {'x'});
-  auto r = BuildNavMesh(RoomWithWall(), TestSettings(), {blocked, true, true});
+TEST_F(BakeTest, AStoreThatCannotKeepTheBakeStillGetsAMesh) {
+  store.refuse = true;
+  auto r = BuildNavMesh(RoomWithWall(), TestSettings(), options());
   ASSERT_TRUE(r.mesh);
   EXPECT_EQ(r.source, NavMeshSource::Built);
   EXPECT_NE(r.note.find("bake not written"), std::string::npos) << r.note;
 }
 
+TEST(NavMeshBuild, WithoutAStoreEveryBuildStartsFromScratch) {
+  auto first = BuildNavMesh(RoomWithWall(), TestSettings());
+  auto second = BuildNavMesh(RoomWithWall(), TestSettings());
+  ASSERT_TRUE(second.mesh);
+  EXPECT_EQ(first.source, NavMeshSource::Built);
+  EXPECT_EQ(second.source, NavMeshSource::Built);
+  EXPECT_TRUE(second.note.empty()) << second.note;
+}
+
 TEST(NavMeshBuild, NothingWalkableGivesNoMesh) {
-  TempFolder folder;
   engine::nav::NavGeometry steepOnly;
   const float c[3] = {0, 5, 0}, e[3] = {0.01f, 5, 5};  // a thin wall: no floor anywhere
   steepOnly.AddBox(c, e);
-  auto r = BuildNavMesh(steepOnly, TestSettings(), {folder.Path(), true, true});
+  auto r = BuildNavMesh(steepOnly, TestSettings());
   EXPECT_FALSE(r.mesh);
   EXPECT_EQ(r.source, NavMeshSource::None);
-  EXPECT_FALSE(BuildNavMesh({}, TestSettings(), {folder.Path(), true, true}).mesh);
-}
-
-TEST(NavMeshBuild, DefaultBakeFolderFollowsXdgCacheHome) {
-  const char* old = std::getenv("XDG_CACHE_HOME");
-  std::string saved = old ? old : "";
-  setenv("XDG_CACHE_HOME", "/some/cache", 1);
-  EXPECT_EQ(engine::nav::DefaultBakeFolder(),
-            std::filesystem::path("/some/cache/carnival-escape/navmesh"));
-  if (old)
-    setenv("XDG_CACHE_HOME", saved.c_str(), 1);
-  else
-    unsetenv("XDG_CACHE_HOME");
+  EXPECT_FALSE(BuildNavMesh({}, TestSettings()).mesh);
 }
 
 }  // namespace

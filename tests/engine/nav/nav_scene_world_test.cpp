@@ -30,15 +30,11 @@ class SceneNav : public ::testing::Test {
   std::unique_ptr<app::Runner> runner;
 
   void SetUp() override {
-    setenv("XDG_CACHE_HOME", cache.Path().c_str(), 1);
-    app::Runner::Options o;
-    o.registerScenes = false;
+    app::Runner::Options o = app::Runner::FixtureOptions();
+    o.bakeFolder = cache.Path();
     runner = std::make_unique<app::Runner>(o);
   }
-  void TearDown() override {
-    runner.reset();
-    unsetenv("XDG_CACHE_HOME");
-  }
+  void TearDown() override { runner.reset(); }
 
  public:
   static GameObject* Box(Scene& s, const char* name, Vec3 at, Vec3 size, GameObject* parent) {

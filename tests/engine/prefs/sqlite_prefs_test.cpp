@@ -237,6 +237,21 @@ TEST_F(PrefsTest, EachSaveAddsToWhatEarlierSavesWrote) {
   EXPECT_EQ(store.GetFloat("BotSpeed"), 3.0f);
 }
 
+TEST_F(PrefsTest, KeysListsWhatTheStoreHoldsSortedAfterWritesWipesAndAReopen) {
+  {
+    auto store = Open();
+    store.SetInt("Lifes", 5);
+    store.SetFloat("BotSpeed", 1.0f);
+    store.SetInt("A", 1);
+    EXPECT_EQ(store.Keys(), (std::vector<std::string>{"A", "BotSpeed", "Lifes"}));
+    store.Save();
+    store.DeleteAll();
+    EXPECT_TRUE(store.Keys().empty());
+  }
+  // The wipe was never saved: the saved keys are back.
+  EXPECT_EQ(Open().Keys(), (std::vector<std::string>{"A", "BotSpeed", "Lifes"}));
+}
+
 TEST_F(PrefsTest, MissingFoldersAreCreated) {
   const std::string deep = folder_.File("a/b/c/prefs.db");
   {

@@ -1,8 +1,6 @@
-#include "engine/nav/nav_bake_file.h"
+#include "engine/nav/nav_bake_codec.h"
 
-#include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "engine/nav/nav_mesh_impl.h"
 
@@ -59,11 +57,6 @@ void PutBlob(std::vector<unsigned char>* out, const unsigned char* data, int siz
   out->resize((out->size() + kBlobAlign - 1) / kBlobAlign * kBlobAlign, 0);
 }
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 // The next blob, in place, or null on a short or malformed payload.
 unsigned char* TakeBlob(unsigned char*& p, const unsigned char* end, int* size) {
   std::uint32_t prefix[2];
@@ -81,20 +74,14 @@ unsigned char* TakeBlob(unsigned char*& p, const unsigned char* end, int* size) 
 
 }  // namespace
 
-std::filesystem::path BakePath(const std::filesystem::path& folder, std::uint64_t key) {
-  char name[32];
-  std::snprintf(name, sizeof name, "%016llx.navbake", static_cast<unsigned long long>(key));
-  return folder / name;
-}
-
-bool WriteBake(const std::filesystem::path& file, std::uint64_t key, const NavMesh& mesh,
-               std::string* why) {
+std::vector<unsigned char> EncodeBake(std::uint64_t key, const NavMesh& mesh, std::string* why) {
   const NavMesh::Impl& m = mesh.Internal();
   if (mesh.ObstacleCount() > 0 || !mesh.UpToDate()) {
     *why = "bake not written: the mesh is cut by obstacles";
-    return false;
+    return {};
   }
-  std::vector<unsigned char> payload;
+  // The header goes first; it is filled in once the payload is known.
+  std::vector<unsigned char> out(sizeof(BakeHeader), 0);
   BakeHeader h{};
   std::memcpy(h.magic, kMagic, sizeof kMagic);
   h.format = kFormat;
@@ -105,86 +92,54 @@ bool WriteBake(const std::filesystem::path& file, std::uint64_t key, const NavMe
   for (int i = 0; i < m.tileCache->getTileCount(); ++i) {
     const dtCompressedTile* t = m.tileCache->getTile(i);
     if (!t || !t->header || !t->data) continue;
-    PutBlob(&payload, t->data, t->dataSize);
+    PutBlob(&out, t->data, t->dataSize);
     ++h.cacheTiles;
   }
   const dtNavMesh& nm = *m.mesh;
   for (int i = 0; i < nm.getMaxTiles(); ++i) {
     const dtMeshTile* t = nm.getTile(i);
     if (!t || !t->header || !t->data || t->dataSize <= 0) continue;
-    PutBlob(&payload, t->data, t->dataSize);
+    PutBlob(&out, t->data, t->dataSize);
     ++h.meshTiles;
   }
-  h.payloadSize = payload.size();
-  h.payloadHash = PayloadHash(payload.data(), payload.size());
-
-  std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
-  std::filesystem::path tmp = file;
-  tmp += ".tmp";
-  {
-    File f(std::fopen(tmp.c_str(), "wb"));
-    if (!f) {
-      *why = "bake not written: cannot open " + tmp.string();
-      return false;
-    }
-    bool ok = std::fwrite(&h, sizeof h, 1, f.get()) == 1 &&
-              std::fwrite(payload.data(), 1, payload.size(), f.get()) == payload.size();
-    ok = (std::fflush(f.get()) == 0) && ok;
-    if (!ok) {
-      f.reset();
-      std::filesystem::remove(tmp, ec);
-      *why = "bake not written: short write to " + tmp.string();
-      return false;
-    }
-  }
-  std::filesystem::rename(tmp, file, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
-    *why = "bake not written: cannot rename to " + file.string();
-    return false;
-  }
-  return true;
+  h.payloadSize = out.size() - sizeof(BakeHeader);
+  h.payloadHash = PayloadHash(out.data() + sizeof(BakeHeader), h.payloadSize);
+  std::memcpy(out.data(), &h, sizeof h);
+  return out;
 }
 
-std::unique_ptr<NavMesh> ReadBake(const std::filesystem::path& file, std::uint64_t key,
-                                  const NavBuildSettings& settings, std::string* why) {
-  File f(std::fopen(file.c_str(), "rb"));
-  if (!f) {
-    *why = "no bake yet";
-    return nullptr;
-  }
+std::unique_ptr<NavMesh> DecodeBake(const std::vector<unsigned char>& bytes, std::uint64_t key,
+                                    const NavBuildSettings& settings, std::string* why) {
   BakeHeader h{};
-  if (std::fread(&h, sizeof h, 1, f.get()) != 1) {
+  if (bytes.size() < sizeof h) {
     *why = "bake ignored: shorter than its header";
     return nullptr;
   }
+  std::memcpy(&h, bytes.data(), sizeof h);
   if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.format != kFormat ||
       h.headerSize != sizeof(BakeHeader) || h.key != key) {
     *why = "bake ignored: made by another build or for other input";
     return nullptr;
   }
-  if (h.payloadSize > (std::uint64_t{1} << 31)) {
+  if (h.payloadSize > (std::uint64_t{1} << 31) || h.payloadSize % kBlobAlign != 0) {
     *why = "bake ignored: damaged header";
     return nullptr;
   }
-  if (h.payloadSize % kBlobAlign != 0) {
-    *why = "bake ignored: damaged header";
-    return nullptr;
-  }
-  // Uninitialised on purpose: every byte is read from the file next.
-  std::unique_ptr<std::uint64_t[]> storage(new std::uint64_t[h.payloadSize / kBlobAlign]);
-  auto* payload = reinterpret_cast<unsigned char*>(storage.get());
   const auto size = static_cast<std::size_t>(h.payloadSize);
-  if (std::fread(payload, 1, size, f.get()) != size || std::fgetc(f.get()) != EOF) {
+  if (bytes.size() - sizeof h != size) {
     *why = "bake ignored: its length is wrong";
     return nullptr;
   }
-  f.reset();
-  if (PayloadHash(payload, size) != h.payloadHash) {
+  const unsigned char* source = bytes.data() + sizeof h;
+  if (PayloadHash(source, size) != h.payloadHash) {
     *why = "bake ignored: its content is damaged";
     return nullptr;
   }
+  // Detour reads tiles in place, so they go to storage of our own that is 8-aligned whatever
+  // the store handed us. Uninitialised on purpose: every byte is copied in next.
+  std::unique_ptr<std::uint64_t[]> storage(new std::uint64_t[size / kBlobAlign]);
+  auto* payload = reinterpret_cast<unsigned char*>(storage.get());
+  std::memcpy(payload, source, size);
 
   auto impl = std::make_unique<NavMesh::Impl>();
   impl->settings = settings;

@@ -1,0 +1,161 @@
+#include "app/wiring/wiring.h"
+
+#include "app/wiring/bake_folder.h"
+#include "engine/nav/nav_scene_world.h"
+#include "engine/physics/bullet_world.h"
+#include "engine/prefs/sqlite_prefs.h"
+#include "scenes/registry.h"
+
+#if CARNIVAL_HAVE_WINDOW
+#include "engine/render/gles_renderer.h"
+#include "engine/window/window.h"
+#endif
+#if CARNIVAL_HAVE_DESKTOP
+#include "engine/audio/mixer_audio.h"
+#include "engine/services/desktop_services.h"
+#endif
+
+namespace app {
+
+struct Wiring::Windowed {
+#if CARNIVAL_HAVE_WINDOW
+  std::unique_ptr<engine::window::Window> window;
+  std::unique_ptr<engine::render::GlesRenderer> renderer;
+#endif
+#if CARNIVAL_HAVE_DESKTOP
+  std::unique_ptr<engine::audio::MixerAudio> audio;
+  std::unique_ptr<engine::services::DesktopSystem> system;
+  std::unique_ptr<engine::services::DesktopHaptics> haptics;
+  std::unique_ptr<engine::services::DesktopAdverts> adverts;
+#endif
+};
+
+Wiring::Wiring(const WiringOptions& options) : options_(options) {}
+
+Wiring::~Wiring() {
+  if (!engine_) return;
+  // Scenes unload (and their components let go of the services) while everything is there;
+  // then the store closes while the engine's log can still take what it has to say about
+  // writes it could not finish. The engine itself goes last, with nothing left to unload.
+  engine_->scenes().UnloadAll();
+  prefs_.reset();
+  engine_.reset();
+}
+
+bool Wiring::windowed() const {
+  return windowed_ != nullptr;
+}
+
+std::unique_ptr<Wiring> Wiring::Build(const WiringOptions& options, std::string* error) {
+  std::unique_ptr<Wiring> w(new Wiring(options));
+  Wiring& self = *w;
+  // Backends made before the engine log to this one; it hands every line on to the engine's
+  // log, or keeps it until the engine exists.
+  self.backendLog_.SetSink([&self](const std::string& line) {
+    if (self.engine_)
+      self.engine_->log().Write(line);
+    else
+      self.earlyLog_.push_back(line);
+  });
+
+  platform::Services services;
+  services.adverts = &self.adverts_;
+  services.haptics = &self.haptics_;
+  services.system = &self.system_;
+  services.audio = &self.audio_;
+  if (options.display == Display::Window) {
+#if CARNIVAL_HAVE_WINDOW
+    auto win = std::make_unique<Windowed>();
+    engine::window::WindowOptions wo;
+    wo.width = options.window.width;
+    wo.height = options.window.height;
+    wo.fullscreen = options.window.fullscreen;
+    wo.vsync = options.window.vsync;
+    wo.fps = options.window.fps;
+    wo.safeArea = options.window.safeArea;
+    wo.title = options.window.title;
+    win->window = engine::window::Window::Open(wo, error);
+    if (!win->window) return nullptr;
+    win->renderer = engine::render::GlesRenderer::Create(options.dataDir.string(), error);
+    if (!win->renderer) return nullptr;
+    services.renderer = win->renderer.get();
+#if CARNIVAL_HAVE_DESKTOP
+    // A window means a desktop: the sound card and the desktop's services replace the
+    // headless ones (--mute keeps the sound card closed).
+    win->audio = std::make_unique<engine::audio::MixerAudio>(self.backendLog_, options.launch.mute);
+    win->system = std::make_unique<engine::services::DesktopSystem>(self.backendLog_);
+    win->haptics = std::make_unique<engine::services::DesktopHaptics>();
+    win->adverts = std::make_unique<engine::services::DesktopAdverts>(self.backendLog_);
+    services.audio = win->audio.get();
+    services.system = win->system.get();
+    services.haptics = win->haptics.get();
+    services.adverts = win->adverts.get();
+#endif
+    self.windowed_ = std::move(win);
+#else
+    *error = "this build has no window (engine/window is not built in); run it with --headless";
+    return nullptr;
+#endif
+  }
+
+  if (options.prefsPath.empty()) {
+    self.prefs_ = std::make_unique<engine::headless::MemoryPrefStore>();
+  } else {
+    // The store may complain while it opens, before the engine (and its log) exists; those
+    // lines are kept and handed to the log once it does.
+    self.prefs_ = std::make_unique<engine::prefs::SqlitePrefStore>(
+        options.prefsPath, [&self](const std::string& line) { self.backendLog_.Write(line); });
+  }
+  services.prefs = self.prefs_.get();
+
+  platform::Backends backends;
+  if (options.physics) backends.physics = engine::physics::MakeBulletWorld;
+  if (options.navigation) {
+    if (!options.bakeFolder.empty())
+      self.bakes_ = std::make_unique<FolderBakeStore>(options.bakeFolder);
+    engine::nav::NavBakeStore* bakes = self.bakes_.get();
+    backends.nav = [bakes](platform::Scene& scene) {
+      engine::nav::NavWorldOptions nav;
+      nav.bakes = bakes;
+      return engine::nav::MakeNavWorld(scene, nav);
+    };
+  }
+  self.engine_ = std::make_unique<platform::Engine>(services, std::move(backends), options.launch);
+  platform::Engine& engine = *self.engine_;
+  engine.random().Seed(options.seed);
+  if (options.display == Display::Headless) {
+    engine.screen().width = options.window.width;
+    engine.screen().height = options.window.height;
+  }
+#if CARNIVAL_HAVE_WINDOW
+  if (self.windowed_) self.windowed_->window->ApplyScreen(engine);
+#endif
+  for (auto& line : self.earlyLog_) engine.log().Write(line);
+  self.earlyLog_.clear();
+  if (options.registerScenes) scenes::RegisterAll(engine.scenes());
+  return w;
+}
+
+bool Wiring::PumpEvents() {
+#if CARNIVAL_HAVE_WINDOW
+  if (windowed_) return windowed_->window->PumpEvents(*engine_);
+#endif
+  return true;
+}
+
+void Wiring::Present() {
+#if CARNIVAL_HAVE_WINDOW
+  if (windowed_) windowed_->window->Present();
+#endif
+}
+
+bool Wiring::Screenshot(const std::string& path, std::string* error) {
+#if CARNIVAL_HAVE_WINDOW
+  if (windowed_) return engine::window::WritePng(path, windowed_->window->ReadPixels(), error);
+#endif
+  (void)path;
+  *error = std::string("screenshot ") + kNeedsWindow;
+  return false;
+}
+
+}  // namespace app

@@ -1,0 +1,103 @@
+#pragma once
+// The one place that chooses the backends: it builds an engine from a set of them and owns them
+// for as long as the engine lives. The game binary and the test runner both come through here.
+//
+//   headless: in-memory or SQLite preferences, headless adverts, haptics, system services and
+//             audio (they record what they were asked), no window, no renderer;
+//   window:   the SDL window with its event pump, the GLES renderer, and (as they land) the
+//             SDL_mixer audio device and the desktop services; until then the headless ones.
+// Either way the real physics (Bullet) and navigation (Recast/Detour) backends, each optional.
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/headless/headless_services.h"
+#include "platform/engine.h"
+#include "platform/launch_settings.h"
+
+namespace engine::nav {
+class NavBakeStore;
+}
+
+namespace app {
+
+enum class Display { Headless, Window };
+
+struct WindowSettings {
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  bool vsync = true;
+  int fps = 60;                   // the frame cap
+  std::array<int, 4> safeArea{};  // left, top, right, bottom insets in pixels
+  std::string title = "Carnival Escape";
+};
+
+struct WiringOptions {
+  Display display = Display::Headless;
+  // Empty: an in-memory store. A path: the SQLite store in that file.
+  std::string prefsPath;
+  bool physics = true;
+  bool navigation = true;
+  bool registerScenes = true;
+  unsigned seed = 12345;
+  // Where navigation bakes are kept; empty: nowhere (every level load builds its mesh).
+  std::filesystem::path bakeFolder;
+  platform::LaunchSettings launch;
+  WindowSettings window;          // Display::Window only
+  std::filesystem::path dataDir;  // fonts and other files the renderer reads
+};
+
+class Wiring {
+ public:
+  // Null with a one-line reason when a backend cannot start (no display, no GLES 3, ...).
+  static std::unique_ptr<Wiring> Build(const WiringOptions& options, std::string* error);
+  ~Wiring();
+  Wiring(const Wiring&) = delete;
+  Wiring& operator=(const Wiring&) = delete;
+
+  const WiringOptions& options() const { return options_; }
+  platform::Engine& engine() { return *engine_; }
+  platform::PrefStore& prefs() { return *prefs_; }
+  bool windowed() const;
+
+  // The headless services; the runner's tests read their records. A windowed run uses the
+  // desktop ones instead, once the audio and services backends are in the build.
+  engine::headless::HeadlessAdverts& adverts() { return adverts_; }
+  engine::headless::HeadlessHaptics& haptics() { return haptics_; }
+  engine::headless::HeadlessSystem& system() { return system_; }
+  engine::headless::HeadlessAudio& audio() { return audio_; }
+
+  // Windowed: feeds the window's events into the engine; false once the player closed it.
+  // Headless: nothing to pump, always true.
+  bool PumpEvents();
+  // Windowed: shows the frame just drawn (and waits for the frame cap). Headless: nothing.
+  void Present();
+  // Writes the last frame drawn as a PNG. False with a reason when headless or it fails.
+  bool Screenshot(const std::string& path, std::string* error);
+
+ private:
+  explicit Wiring(const WiringOptions& options);
+  struct Windowed;
+
+  WiringOptions options_;
+  platform::Log backendLog_;
+  std::vector<std::string> earlyLog_;
+  engine::headless::HeadlessAdverts adverts_;
+  engine::headless::HeadlessHaptics haptics_;
+  engine::headless::HeadlessSystem system_;
+  engine::headless::HeadlessAudio audio_;
+  std::unique_ptr<engine::nav::NavBakeStore> bakes_;
+  std::unique_ptr<platform::PrefStore> prefs_;
+  // The window and renderer: made before the engine and gone after it, which draws through them.
+  std::unique_ptr<Windowed> windowed_;
+  std::unique_ptr<platform::Engine> engine_;
+};
+
+// The message a headless run gives for what only a window can do.
+inline constexpr const char* kNeedsWindow =
+    "needs a window: run without --headless (on a server, under Xvfb)";
+
+}  // namespace app

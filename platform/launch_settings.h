@@ -1,0 +1,19 @@
+#pragma once
+// Choices made on the command line for one run of the game, which the engine carries so that
+// the components and services that care can read them (engine.launch()). The defaults are what
+// a run without those options gets.
+#include <string>
+
+namespace platform {
+
+struct LaunchSettings {
+  // The audio device starts silent (--mute); the game still plays its clips, nobody hears them.
+  bool mute = false;
+  // The look input multiplies the look-area drag by this (--look-sensitivity); 1 is as built.
+  float lookSensitivity = 1.0f;
+  // "scheme://host[:port]" of the remote configuration server (--config-server or
+  // $CARNIVAL_CONFIG_SERVER); empty: the build setting's scheme and host.
+  std::string configServer;
+};
+
+}  // namespace platform
