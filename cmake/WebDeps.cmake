@@ -77,3 +77,33 @@ include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/cmake/web_compat)
 # Clang 14 takes those for C++20 coroutines with a notice that LLVM 15 drops them; this
 # emscripten stays on 14.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+if(NOT TARGET SDL2_mixer::SDL2_mixer)
+  add_library(SDL2_mixer::SDL2_mixer ALIAS SDL2_mixer)
+endif()
+
+# Header-only libraries come from Debian's packages, as natively. Their folders are reached
+# through links in the build tree, so that the system's own C headers beside them never
+# shadow emscripten's.
+set(web_headers ${CMAKE_BINARY_DIR}/web_headers)
+file(MAKE_DIRECTORY ${web_headers})
+foreach(folder CLI glm stb)
+  if(NOT EXISTS /usr/include/${folder})
+    message(FATAL_ERROR "/usr/include/${folder} not found: bash scripts/deps.sh installs it")
+  endif()
+  file(CREATE_LINK /usr/include/${folder} ${web_headers}/${folder} SYMBOLIC)
+endforeach()
+if(NOT TARGET CLI11::CLI11)
+  add_library(CLI11::CLI11 INTERFACE IMPORTED GLOBAL)
+  target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${web_headers})
+endif()
+if(NOT TARGET glm::glm)
+  add_library(glm::glm INTERFACE IMPORTED GLOBAL)
+  target_include_directories(glm::glm SYSTEM INTERFACE ${web_headers})
+endif()
+# stb's headers are included by their own names, as Debian's pkg-config file has it.
+add_library(web_stb INTERFACE IMPORTED GLOBAL)
+target_include_directories(web_stb SYSTEM INTERFACE ${web_headers}/stb)
+
+# Debian's emscripten finds the JavaScript modules of its optimiser only through NODE_PATH; the
+# link steps get it whoever starts the build.
+set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")

@@ -73,6 +73,10 @@ class Wiring {
   // Windowed: feeds the window's events into the engine; false once the player closed it.
   // Headless: nothing to pump, always true.
   bool PumpEvents();
+  // The system hid the app or showed it again (a browser page's visibility), between frames:
+  // windowed, it takes the window's own background path at once; headless, it pauses the
+  // engine's application directly.
+  void SystemBackground(bool background);
   // Windowed: shows the frame just drawn (and waits for the frame cap). Headless: nothing.
   void Present();
   // Writes the last frame drawn as a PNG. False with a reason when headless or it fails.
@@ -93,6 +97,7 @@ class Wiring {
   std::unique_ptr<platform::PrefStore> prefs_;
   // The window and renderer: made before the engine and gone after it, which draws through them.
   std::unique_ptr<Windowed> windowed_;
+  bool quitAsked_ = false;
   std::unique_ptr<platform::Engine> engine_;
 };
 

@@ -12,6 +12,22 @@ StoragePrefStore::StoragePrefStore(KeyValueStorage& storage, LogFn log, std::str
   Load();
 }
 
+StoragePrefStore::StoragePrefStore(std::unique_ptr<KeyValueStorage> storage, LogFn log,
+                                   std::string prefix)
+    : owned_(std::move(storage)),
+      storage_(*owned_),
+      log_(std::move(log)),
+      prefix_(std::move(prefix)) {
+  Load();
+}
+
+std::vector<std::string> StoragePrefStore::Keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(values_.size());
+  for (const auto& [key, value] : values_) keys.push_back(key);
+  return keys;
+}
+
 void StoragePrefStore::Load() {
   for (const std::string& entry : storage_.KeysWithPrefix(prefix_)) {
     std::optional<std::string> text = storage_.Get(entry);

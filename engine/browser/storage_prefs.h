@@ -38,6 +38,9 @@ inline constexpr const char* kStoragePrefix = "carnival-escape/";
 class StoragePrefStore final : public platform::PrefStore {
  public:
   StoragePrefStore(KeyValueStorage& storage, LogFn log, std::string prefix = kStoragePrefix);
+  // The same, owning the storage it sits on (the page's, in the browser).
+  StoragePrefStore(std::unique_ptr<KeyValueStorage> storage, LogFn log,
+                   std::string prefix = kStoragePrefix);
 
   void SetInt(const std::string& key, int32_t value) override;
   int32_t GetInt(const std::string& key, int32_t fallback = 0) const override;
@@ -46,6 +49,7 @@ class StoragePrefStore final : public platform::PrefStore {
   bool HasKey(const std::string& key) const override { return values_.count(key) != 0; }
   void DeleteAll() override;
   void Save() override;
+  std::vector<std::string> Keys() const override;
 
   // What the last Save() left unwritten (0 after a good one).
   size_t pendingChanges() const { return changed_.size() + (cleared_ ? 1 : 0); }
@@ -57,6 +61,7 @@ class StoragePrefStore final : public platform::PrefStore {
 
  private:
   void Load();
+  std::unique_ptr<KeyValueStorage> owned_;
   KeyValueStorage& storage_;
   LogFn log_;
   std::string prefix_;

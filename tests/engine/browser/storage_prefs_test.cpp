@@ -116,4 +116,26 @@ TEST(BrowserPrefs, EntriesThatAreNotOursAreIgnored) {
   EXPECT_EQ(log.size(), 1u);
 }
 
+TEST(BrowserPrefs, TwoStoreNamesInOnePageKeepApartAndListOnlyTheirOwnKeys) {
+  PageStorage page;
+  const std::string prefix = engine::browser::kStoragePrefix;
+  {
+    StoragePrefStore game(page, {}, prefix + "game/");
+    StoragePrefStore test(page, {}, prefix + "test/");
+    game.SetInt("Lifes", 2);
+    game.SetInt("CameraType", 1);
+    test.SetInt("Lifes", 5);
+    game.Save();
+    test.Save();
+    test.DeleteAll();
+    test.Save();
+  }
+  StoragePrefStore game(page, {}, prefix + "game/");
+  StoragePrefStore test(page, {}, prefix + "test/");
+  EXPECT_EQ(game.GetInt("Lifes"), 2) << "wiping one store left the other alone";
+  EXPECT_FALSE(test.HasKey("Lifes"));
+  EXPECT_EQ(game.Keys(), (std::vector<std::string>{"CameraType", "Lifes"}));
+  EXPECT_TRUE(test.Keys().empty());
+}
+
 }  // namespace
