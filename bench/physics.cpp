@@ -9,7 +9,7 @@
 
 #include "app/runner/runner.h"
 #include "platform/game_object.h"
-#include "platform/physics.h"
+#include "platform/physics_backend.h"
 #include "platform/scene.h"
 #include "platform/time.h"
 

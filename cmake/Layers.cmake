@@ -20,6 +20,26 @@ function(carnival_layer name)
   endif()
 endfunction()
 
+# The header every test file pulls in (GoogleTest and the engine's core), compiled once for the
+# whole suite: every test binary reuses the one precompiled header instead of building its own.
+# The test binaries share the compile options that the header was made with (the flags of
+# carnival_apply_flags and the runner's include folders), which reuse needs.
+function(carnival_test_header)
+  if(TARGET carnival_test_header)
+    return()
+  endif()
+  set(stub "${CMAKE_CURRENT_BINARY_DIR}/carnival_test_header.cpp")
+  if(NOT EXISTS "${stub}")
+    file(WRITE "${stub}" "// Holds the suite's precompiled header.\n")
+  endif()
+  add_library(carnival_test_header OBJECT "${stub}")
+  target_link_libraries(carnival_test_header PRIVATE carnival_runner GTest::gtest GTest::gmock)
+  target_precompile_headers(carnival_test_header PRIVATE <gtest/gtest.h> <memory> <string> <vector>
+                            <functional> "${CMAKE_SOURCE_DIR}/platform/scene.h"
+                            "${CMAKE_SOURCE_DIR}/platform/engine.h")
+  carnival_apply_flags(carnival_test_header)
+endfunction()
+
 # carnival_test(NAME DIR <folder> LINKS <targets...>): one GoogleTest binary per test folder.
 function(carnival_test name)
   cmake_parse_arguments(T "" "DIR" "LINKS" ${ARGN})
@@ -27,12 +47,10 @@ function(carnival_test name)
   if(NOT found)
     return()
   endif()
+  carnival_test_header()
   add_executable(${name} ${found})
   target_link_libraries(${name} PRIVATE ${T_LINKS} GTest::gtest GTest::gtest_main GTest::gmock)
-  # Every test file pulls in GoogleTest and the engine's core headers; compiling them once per
-  # binary instead of once per file halves the suite's build time.
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <memory> <string> <vector> <functional>
-                            "${CMAKE_SOURCE_DIR}/platform/scene.h" "${CMAKE_SOURCE_DIR}/platform/engine.h")
+  target_precompile_headers(${name} REUSE_FROM carnival_test_header)
   carnival_apply_flags(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
 endfunction()

@@ -24,7 +24,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
-  Scene::NoteStartChange();
+  if (owner_) owner_->scene()->NoteStartChange();
   OnEnabledChanged();
   if (!owner_ || !owner_->activeInHierarchy() || !owner_->scene()->live() || !awoken_) return;
   if (on && !onEnableSent_) {

@@ -1,15 +1,35 @@
 #include "platform/engine.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "platform/game_object.h"
 #include "platform/nav.h"
+#include "platform/nav_backend.h"
 #include "platform/physics.h"
+#include "platform/physics_backend.h"
 #include "platform/render.h"
 #include "platform/transform.h"
 
 namespace platform {
 
+Services Engine::Checked(Services services) {
+  // Checked once here, so that a missing service is a clear message at start-up instead of a
+  // crash on its first use somewhere in play.
+  const char* missing = !services.prefs     ? "prefs"
+                        : !services.adverts ? "adverts"
+                        : !services.haptics ? "haptics"
+                        : !services.system  ? "system"
+                        : !services.audio   ? "audio"
+                                            : nullptr;
+  if (missing)
+    throw std::invalid_argument(std::string("Engine: the ") + missing +
+                                " service is missing (only the renderer is optional)");
+  return services;
+}
+
 Engine::Engine(Services services, Backends backends, LaunchSettings launch)
-    : services_(services),
+    : services_(Checked(services)),
       backends_(std::move(backends)),
       launch_(std::move(launch)),
       events_(*this),
@@ -60,7 +80,7 @@ void Engine::Frame(float realDelta) {
 
   // 7. Render (and the mix, from where everything ended up this frame).
   UpdateAudioMix();
-  if (services_.audio) services_.audio->Update(time_.unscaledDeltaTime());
+  services_.audio->Update(time_.unscaledDeltaTime());
   if (services_.renderer) services_.renderer->Render(scenes_, screen_);
 
   // 8. End of frame.

@@ -43,6 +43,7 @@ class Renderer {
   virtual void Render(const SceneManager& scenes, const Screen& screen) = 0;
 };
 
+// Every service but the renderer is required; the engine refuses to be built without one.
 struct Services {
   PrefStore* prefs = nullptr;
   Adverts* adverts = nullptr;
@@ -102,6 +103,10 @@ class Engine {
   void AudioSourceSounding(AudioSource* source) { sounding_.emplace_back(source); }
 
  private:
+  friend class Scene;
+  friend class SceneManager;
+  static Services Checked(Services services);
+
   Services services_;
   Backends backends_;
   LaunchSettings launch_;
@@ -120,6 +125,10 @@ class Engine {
   Listener listener_;
 
   void UpdateAudioMix();
+  // How many sequences are executing right now, in any scene (a sequence may start another, or
+  // move with its object to the surviving scene): while one is, a stopped sequence is only
+  // marked, since its frame may be the one executing.
+  int sequencesExecuting_ = 0;
 };
 
 }  // namespace platform

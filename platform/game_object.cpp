@@ -37,12 +37,17 @@ void GameObject::RefreshActive() {
     return;
   }
   activeInHierarchy_ = now;
-  Scene::NoteStartChange();
+  scene_->NoteStartChange();
   // Deactivation tells the subtree top-down; activation wakes it top-down too, the order in
   // which the editors send these callbacks.
   if (!now && scene_->live()) scene_->SendDisable(this);
   if (now && scene_->live()) scene_->Awaken(this);
-  for (Transform* child : transform_.children()) child->gameObject()->RefreshActive();
+  // A snapshot: a child's callback may take it (or a sibling) out of this object, and every
+  // child that was here when the walk began must still hear of the change, once.
+  if (!transform_.children().empty()) {
+    const std::vector<Transform*> children = transform_.children();
+    for (Transform* child : children) child->gameObject()->RefreshActive();
+  }
   transform_.Stamp();
 }
 

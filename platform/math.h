@@ -178,4 +178,11 @@ inline float Approach(float v, float target, float step) {
 }
 }  // namespace mathf
 
+// A half-line: what cameras shoot through the screen and what physics casts.
+struct Ray {
+  Vec3 origin;
+  Vec3 direction;  // unit length
+  Vec3 GetPoint(float d) const { return origin + direction * d; }
+};
+
 }  // namespace platform

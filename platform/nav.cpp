@@ -1,5 +1,6 @@
 #include "platform/nav.h"
 
+#include "platform/nav_backend.h"
 #include "platform/scene.h"
 
 namespace platform {

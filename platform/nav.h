@@ -1,8 +1,8 @@
 #pragma once
 // Navigation on a navigation mesh: agents, obstacles and the marker for the geometry the mesh
-// is made from. The navigation backend (one NavWorld per scene) builds the mesh the first frame
-// the scene runs, then once per frame, after the sequences resume, cuts obstacles in or out and
-// moves every agent's object along the mesh.
+// is made from. The navigation backend (one NavWorld per scene, nav_backend.h) builds the mesh
+// the first frame the scene runs, then once per frame, after the sequences resume, cuts
+// obstacles in or out and moves every agent's object along the mesh.
 //
 // Which geometry counts: put a NavMeshStatic on an object and the non-trigger box and mesh
 // colliders of that object and of all its descendants that are active and enabled when the mesh
@@ -15,23 +15,8 @@
 
 namespace platform {
 
-class NavMeshAgent;
-class NavMeshObstacle;
+class NavBackend;
 class Scene;
-
-// One per scene; the engine calls Update() once per frame, after the sequences resume.
-class NavWorld {
- public:
-  virtual ~NavWorld() = default;
-  virtual void Update(float dt) = 0;
-  // A component of this scene is about to be freed; drop whatever mirrors it.
-  virtual void Forget(class Component* /*component*/) {}
-  // Agents and obstacles announce themselves when their object first becomes active.
-  virtual void Register(NavMeshAgent* /*agent*/) {}
-  virtual void Register(NavMeshObstacle* /*obstacle*/) {}
-  // A complete path on the mesh from `from` to `to`, with obstacles as they are right now.
-  virtual bool PathExists(Vec3 /*from*/, Vec3 /*to*/) { return false; }
-};
 
 // The mesh is made from the colliders under this object (see the top of this file). The first
 // marker of a scene also gives the size of the agents the mesh is cut for.
@@ -75,14 +60,8 @@ class NavMeshAgent : public Behaviour<NavMeshAgent> {
 
   void Awake() override;
 
-  // ---- backend side ----
-  unsigned long long destinationVersion() const { return destinationVersion_; }
-  void WriteBack(Vec3 velocity, float remainingDistance) {
-    velocity_ = velocity;
-    remainingDistance_ = remainingDistance;
-  }
-
  private:
+  friend class NavBackend;
   Vec3 destination_;
   bool hasDestination_ = false;
   unsigned long long destinationVersion_ = 0;

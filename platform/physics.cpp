@@ -1,12 +1,28 @@
 #include "platform/physics.h"
 
 #include "platform/game_object.h"
+#include "platform/physics_backend.h"
 #include "platform/scene.h"
 
 namespace platform {
 
 Rigidbody* Collider::attachedRigidbody() const {
   return gameObject()->GetComponentInParent<Rigidbody>();
+}
+
+void Collider::Changed() {
+  ++version_;
+  if (GameObject* g = gameObject()) ++g->scene()->changes_.colliders;
+}
+
+void Rigidbody::Changed() {
+  ++version_;
+  if (GameObject* g = gameObject()) ++g->scene()->changes_.bodies;
+}
+
+void Rigidbody::VelocityChanged() {
+  ++velocityVersion_;
+  if (GameObject* g = gameObject()) ++g->scene()->changes_.bodies;
 }
 
 GameObject* RaycastHit::gameObject() const {

@@ -2,16 +2,18 @@
 // Colliders, rigid bodies, ray casts and trigger zones. The physics backend (one world per scene)
 // mirrors these components: a collider of an inactive object, or a disabled one, is out of the
 // world; a setter that changes a shape or a body's mode reaches the world before the next step
-// or ray cast.
+// or ray cast. What the backend alone reads (the change counters that let it skip work, the
+// write-back of simulated velocities) is in physics_backend.h, which game code never includes.
 #include <cstdint>
 #include <memory>
 
 #include "platform/component.h"
 #include "platform/math.h"
-#include "platform/render.h"
 
 namespace platform {
 
+struct Mesh;
+class PhysicsBackend;
 class Rigidbody;
 class Scene;
 
@@ -24,25 +26,11 @@ inline constexpr LayerMask kDefaultRaycastLayers = ~(1u << kIgnoreRaycastLayer);
 
 enum class ColliderShape { Box, Sphere, Capsule, Mesh };
 
-// Bumped whenever a collider or a body comes into being (new or copied) or a subtree moves to
-// another scene. Worlds look for new components only when it changed, so that a frame in which
-// only transforms moved does not have to search every component of the scene.
-class PhysicsPopulation {
- public:
-  static unsigned long long Version() { return version_; }
-  static void Note() { ++version_; }
-
- private:
-  static inline unsigned long long version_ = 0;
-};
-
 class Collider : public Component {
  public:
-  Collider() { PhysicsPopulation::Note(); }
+  Collider() = default;
   Collider(const Collider& other)
-      : Component(other), isTrigger_(other.isTrigger_), center_(other.center_) {
-    PhysicsPopulation::Note();
-  }
+      : Component(other), isTrigger_(other.isTrigger_), center_(other.center_) {}
 
   virtual ColliderShape shape() const = 0;
 
@@ -59,26 +47,16 @@ class Collider : public Component {
   // The body on this object or the nearest ancestor, if any.
   Rigidbody* attachedRigidbody() const;
 
-  // Bumped on every change the world must mirror; the backend compares it.
-  unsigned long long version() const { return version_; }
-  // Backend's private bookkeeping for this collider; a copy starts without any.
-  void* backendData = nullptr;
-
  protected:
-  void Changed() {
-    ++version_;
-    ++globalVersion_;
-  }
+  // Every change the world must mirror goes through here.
+  void Changed();
   void OnEnabledChanged() override { Changed(); }
 
- public:
-  static unsigned long long GlobalVersion() { return globalVersion_; }
-
  private:
+  friend class PhysicsBackend;
   bool isTrigger_ = false;
   Vec3 center_;
   unsigned long long version_ = 0;
-  static inline unsigned long long globalVersion_ = 0;
 };
 
 class BoxCollider : public Behaviour<BoxCollider, Collider> {
@@ -147,7 +125,7 @@ struct RigidbodyConstraints {
 
 class Rigidbody : public Behaviour<Rigidbody> {
  public:
-  Rigidbody() { PhysicsPopulation::Note(); }
+  Rigidbody() = default;
   Rigidbody(const Rigidbody& other)
       : Behaviour(other),
         mass_(other.mass_),
@@ -155,9 +133,7 @@ class Rigidbody : public Behaviour<Rigidbody> {
         useGravity_(other.useGravity_),
         constraints_(other.constraints_),
         velocity_(other.velocity_),
-        angularVelocity_(other.angularVelocity_) {
-    PhysicsPopulation::Note();
-  }
+        angularVelocity_(other.angularVelocity_) {}
 
   float mass() const { return mass_; }
   void SetMass(float m) {
@@ -185,36 +161,22 @@ class Rigidbody : public Behaviour<Rigidbody> {
   Vec3 velocity() const { return velocity_; }
   void SetVelocity(Vec3 v) {
     velocity_ = v;
-    ++velocityVersion_;
-    ++globalVersion_;
+    VelocityChanged();
   }
   Vec3 angularVelocity() const { return angularVelocity_; }
   void SetAngularVelocity(Vec3 w) {
     angularVelocity_ = w;
-    ++velocityVersion_;
-    ++globalVersion_;
-  }
-
-  unsigned long long version() const { return version_; }
-  unsigned long long velocityVersion() const { return velocityVersion_; }
-  // Bumped by every change of any body (mode, velocity, a new body): with it, Transform::Epoch()
-  // and Collider::GlobalVersion() unchanged, a world has nothing to mirror.
-  static unsigned long long GlobalVersion() { return globalVersion_; }
-  void* backendData = nullptr;
-  // Backend side: mirrors the simulated state without counting as a request from the game.
-  void WriteBackVelocity(Vec3 v, Vec3 w) {
-    velocity_ = v;
-    angularVelocity_ = w;
+    VelocityChanged();
   }
 
  protected:
   void OnEnabledChanged() override { Changed(); }
 
  private:
-  void Changed() {
-    ++version_;
-    ++globalVersion_;
-  }
+  friend class PhysicsBackend;
+  // Every change of mode, and every velocity the game sets, goes through these.
+  void Changed();
+  void VelocityChanged();
   float mass_ = 1.0f;
   bool isKinematic_ = false;
   bool useGravity_ = true;
@@ -223,7 +185,6 @@ class Rigidbody : public Behaviour<Rigidbody> {
   Vec3 angularVelocity_;
   unsigned long long version_ = 0;
   unsigned long long velocityVersion_ = 0;
-  static inline unsigned long long globalVersion_ = 0;
 };
 
 struct RaycastHit {
@@ -233,23 +194,6 @@ struct RaycastHit {
   Vec3 point;
   Vec3 normal;
   float distance = 0;
-};
-
-// One simulation world per scene.
-class PhysicsWorld {
- public:
-  virtual ~PhysicsWorld() = default;
-  // Nearest hit of colliders on layers in `mask` within maxDistance; triggers are hit too.
-  virtual bool Raycast(const Ray& ray, float maxDistance, LayerMask mask, RaycastHit* hit) = 0;
-  // A sphere swept along the ray; for ground probes.
-  virtual bool SphereCast(const Ray& ray, float radius, float maxDistance, LayerMask mask,
-                          RaycastHit* hit) = 0;
-  // One fixed step: read kinematic and static poses, simulate, write dynamic poses back, then
-  // send trigger stay and leave events.
-  virtual void Step(float dt) = 0;
-  // A component of this scene is about to be freed, or to leave for another scene with its
-  // object; drop whatever mirrors it (and its trigger contacts, without events).
-  virtual void Forget(Component* /*component*/) {}
 };
 
 namespace physics {

@@ -81,12 +81,6 @@ class RenderSettings : public Behaviour<RenderSettings> {
   Color skyHorizon{0.06f, 0.05f, 0.12f, 1};
 };
 
-struct Ray {
-  Vec3 origin;
-  Vec3 direction;  // unit length
-  Vec3 GetPoint(float d) const { return origin + direction * d; }
-};
-
 class Camera : public Behaviour<Camera> {
  public:
   float fieldOfView = 60.0f;  // vertical, degrees

@@ -4,8 +4,8 @@
 #include <unordered_map>
 
 #include "platform/engine.h"
-#include "platform/nav.h"
-#include "platform/physics.h"
+#include "platform/nav_backend.h"
+#include "platform/physics_backend.h"
 
 namespace platform {
 
@@ -14,12 +14,21 @@ Scene::Scene(Engine& engine, int buildIndex, std::string name)
 
 Scene::~Scene() {
   // Sequences first: their frames may hold pointers into the objects.
-  for (auto& r : running_)
-    if (r.handle) r.handle.destroy();
-  running_.clear();
+  auto endSequences = [this] {
+    for (auto& r : running_)
+      if (r.handle) r.handle.destroy();
+    running_.clear();
+  };
+  endSequences();
   if (live_) {
-    for (Component* c : components_)
-      if (c->awoken_) c->OnDestroy();
+    // Nothing wakes any more; every object ends as a destroyed one does, root by root in
+    // creation order.
+    live_ = false;
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_)
+      if (!o->transform_.parent_) roots.push_back(o.get());
+    for (GameObject* root : roots) SendEndings(root);
+    endSequences();  // any that those callbacks started
   }
   // Backends mirror components; let them go before the components do.
   nav_.reset();
@@ -39,6 +48,9 @@ double Scene::GameTime() const {
 double Scene::RealTime() const {
   return engine_.time().unscaledTime();
 }
+int Scene::FrameCount() const {
+  return engine_.time().frameCount();
+}
 
 GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
   objects_.push_back(std::make_unique<GameObject>(this, std::move(name)));
@@ -53,6 +65,7 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
 
 void Scene::Register(Component* c) {
   NoteStartChange();
+  if (dynamic_cast<Collider*>(c) || dynamic_cast<Rigidbody*>(c)) ++changes_.physicsPopulation;
   components_.push_back(c);
   pendingStart_.push_back(c);
 }
@@ -96,6 +109,23 @@ void Scene::SendDisable(GameObject* object) {
   }
 }
 
+void Scene::SendEndings(GameObject* object) {
+  // Last child first, as a destroy takes them; a snapshot, since the callbacks may reparent.
+  const std::vector<Transform*> children = object->transform_.children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) SendEndings((*it)->gameObject());
+  for (size_t i = 0; i < object->components_.size(); ++i) {
+    Component* c = object->components_[i].get();
+    if (c->onEnableSent_) {
+      c->onEnableSent_ = false;
+      c->OnDisable();
+    }
+    if (c->awoken_) {
+      c->awoken_ = false;  // owes no second OnDestroy
+      c->OnDestroy();
+    }
+  }
+}
+
 GameObject* Scene::CloneTree(const GameObject& src, Transform* parent) {
   GameObject* copy = CreateGameObject(src.name, parent);
   copy->tag = src.tag;
@@ -124,7 +154,7 @@ GameObject* Scene::Instantiate(const GameObject& original, Vec3 position, Quat r
   GameObject* copy = CloneTree(original, parent);
   copy->transform_.SetPosition(position);
   copy->transform_.SetRotation(rotation);
-  Transform::Touch();
+  ++changes_.transforms;
   if (live_) {
     // Wake the copied subtree top-down, like a freshly loaded object.
     std::vector<GameObject*> stack{copy};
@@ -143,7 +173,7 @@ GameObject* Scene::Instantiate(const GameObject& original, Vec3 position, Quat r
 void Scene::Destroy(GameObject* object) {
   if (!object || object->destroyPending_) return;
   object->destroyPending_ = true;
-  pendingDestroy_.push_back(object);
+  pendingDestroy_.push_back({object, object->lifetime().Token()});
   NoteStartChange();
 }
 
@@ -173,9 +203,9 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(const std::string& tag) c
 }
 
 void Scene::RunStarts() {
-  if (pendingStart_.empty() || startsLookedAt_ == startChanges_) return;
+  if (pendingStart_.empty() || startsLookedAt_ == changes_.starts) return;
   // Taken before the pass: whatever the starts themselves change brings another pass.
-  startsLookedAt_ = startChanges_;
+  startsLookedAt_ = changes_.starts;
   // A Start may create objects; those start on the next pass.
   std::vector<Component*> batch;
   batch.swap(pendingStart_);
@@ -220,17 +250,50 @@ void Scene::StartSequence(Component* owner, Sequence sequence) {
   Sequence::Handle h = sequence.Release();
   if (!h) return;
   h.promise().scheduler = this;
-  h.resume();
-  if (h.done()) {
-    h.destroy();
-    return;
-  }
+  // Listed before it first runs, so that a stop from inside that first run finds it.
   running_.push_back({owner, owner->lifetime().Token(), h});
+  Resume(running_.size() - 1);
+}
+
+void Scene::Resume(size_t index) {
+  Sequence::Handle h = running_[index].handle;
+  {
+    struct Executing {
+      int& count;
+      explicit Executing(int& c) : count(c) { ++count; }
+      ~Executing() { --count; }
+    } executing(engine_.sequencesExecuting_);
+    h.resume();
+  }
+  // The resumed code may have started sequences (running_ grew), stopped this one, or taken it
+  // with its object to the surviving scene (the entry here is then empty).
+  Running& r = running_[index];
+  if (r.handle && (h.done() || r.stopped)) {
+    h.destroy();
+    r.handle = {};
+  }
+  if (anyStopped_ && engine_.sequencesExecuting_ == 0) FreeStopped();
+}
+
+void Scene::FreeStopped() {
+  anyStopped_ = false;
+  for (auto& r : running_) {
+    if (r.handle && r.stopped) {
+      r.handle.destroy();
+      r.handle = {};
+    }
+  }
 }
 
 void Scene::StopSequences(const Component* owner) {
+  const bool executing = engine_.sequencesExecuting_ > 0;
   for (auto& r : running_) {
-    if (r.handle && r.owner == owner) {
+    if (!r.handle || r.owner != owner) continue;
+    if (executing) {
+      // This one may be the frame that asked: it runs on to its next wait and is freed then.
+      r.stopped = true;
+      anyStopped_ = true;
+    } else {
       r.handle.destroy();
       r.handle = {};
     }
@@ -238,31 +301,36 @@ void Scene::StopSequences(const Component* owner) {
 }
 
 int Scene::runningSequences() const {
-  return static_cast<int>(std::count_if(running_.begin(), running_.end(),
-                                        [](const Running& r) { return bool(r.handle); }));
+  return static_cast<int>(std::count_if(running_.begin(), running_.end(), [](const Running& r) {
+    return bool(r.handle) && !r.stopped;
+  }));
 }
 
 void Scene::RunCoroutines() {
   using Wait = Sequence::promise_type::Wait;
   const double now = GameTime();
   const double real = RealTime();
+  const int frame = FrameCount();
   const size_t n = running_.size();
   for (size_t i = 0; i < n; ++i) {
-    if (!running_[i].handle) continue;
-    // A sequence ends with its object: deactivated, destroyed or unloaded.
-    if (running_[i].alive.expired() || !running_[i].owner->owner_->activeInHierarchy_ ||
-        running_[i].owner->owner_->destroyPending_) {
-      running_[i].handle.destroy();
-      running_[i].handle = {};
+    Running& r = running_[i];
+    if (!r.handle) continue;
+    // A sequence ends with its object: deactivated, destroyed or unloaded. One that came from
+    // another scene may have finished there in the step that brought it here.
+    if (r.stopped || r.handle.done() || r.alive.expired() || !r.owner->owner_->activeInHierarchy_ ||
+        r.owner->owner_->destroyPending_) {
+      r.handle.destroy();
+      r.handle = {};
       continue;
     }
-    Sequence::Handle h = running_[i].handle;
-    auto& p = h.promise();
+    auto& p = r.handle.promise();
     bool ready = false;
     switch (p.wait) {
       case Wait::None:
-      case Wait::Frame:
         ready = true;
+        break;
+      case Wait::Frame:
+        ready = frame >= p.resumeFrame;
         break;
       case Wait::GameSeconds:
         ready = now >= p.resumeAt;
@@ -277,13 +345,9 @@ void Scene::RunCoroutines() {
     if (!ready) continue;
     p.wait = Wait::None;
     p.until = nullptr;
-    h.resume();
-    // The resumed code may have started sequences (running_ grew) or stopped this one.
-    if (running_[i].handle && h.done()) {
-      h.destroy();
-      running_[i].handle = {};
-    }
+    Resume(i);
   }
+  if (anyStopped_) FreeStopped();
   running_.erase(
       std::remove_if(running_.begin(), running_.end(), [](const Running& r) { return !r.handle; }),
       running_.end());
@@ -299,7 +363,10 @@ void Scene::DestroyNow(GameObject* object) {
       c->onEnableSent_ = false;
       c->OnDisable();
     }
-    if (c->awoken_) c->OnDestroy();
+    if (c->awoken_) {
+      c->awoken_ = false;
+      c->OnDestroy();
+    }
     if (physics_) physics_->Forget(c.get());
     if (nav_) nav_->Forget(c.get());
   }
@@ -314,18 +381,17 @@ void Scene::DestroyNow(GameObject* object) {
   auto it = std::find_if(objects_.begin(), objects_.end(),
                          [&](const std::unique_ptr<GameObject>& o) { return o.get() == object; });
   if (it != objects_.end()) objects_.erase(it);
-  Transform::Touch();
+  ++changes_.transforms;
 }
 
 void Scene::FlushDestroys() {
   while (!pendingDestroy_.empty()) {
-    std::vector<GameObject*> batch;
+    std::vector<PendingDestroy> batch;
     batch.swap(pendingDestroy_);
-    for (GameObject* g : batch) {
-      // A child of something already destroyed in this batch is gone with it.
-      bool exists = std::any_of(objects_.begin(), objects_.end(),
-                                [&](const std::unique_ptr<GameObject>& o) { return o.get() == g; });
-      if (exists) DestroyNow(g);
+    for (const PendingDestroy& d : batch) {
+      // A child of something already destroyed in this batch is gone with it; its address may
+      // even belong to an object made since, so only its lifetime tells.
+      if (!d.alive.expired() && d.object->scene_ == this) DestroyNow(d.object);
     }
   }
 }
@@ -347,6 +413,8 @@ void Scene::MoveRootTo(GameObject* root, Scene& target) {
     std::unique_ptr<GameObject> owned = std::move(*it);
     objects_.erase(it);
     owned->scene_ = &target;
+    // Its last change counts in the receiving scene from now on.
+    owned->transform_.Stamp();
     for (auto& c : owned->components_) {
       Component* raw = c.get();
       if (physics_) physics_->Forget(raw);
@@ -359,19 +427,28 @@ void Scene::MoveRootTo(GameObject* root, Scene& target) {
       target.components_.push_back(raw);
       if (wasPending) target.pendingStart_.push_back(raw);
       for (auto& r : running_) {
-        if (r.handle && r.owner == raw) {
+        if (!r.handle || r.owner != raw) continue;
+        if (r.handle.done()) {
+          r.handle.destroy();  // finished, and not executing: nothing to take along
+        } else {
+          // Possibly the very sequence that asked for the move, still executing: the
+          // receiving scene checks whether it finished before it ever resumes it.
           r.handle.promise().scheduler = &target;
           target.running_.push_back(r);
-          r.handle = {};
+          if (r.stopped) target.anyStopped_ = true;
         }
+        r.handle = {};
       }
     }
     target.objects_.push_back(std::move(owned));
   }
   target.live_ = true;
   NoteStartChange();
-  // The target's world picks the newcomers up when it next looks for components.
-  PhysicsPopulation::Note();
+  target.NoteStartChange();
+  // Both worlds look their components over again: the newcomers arrive, the leavers are gone.
+  ++changes_.physicsPopulation;
+  ++target.changes_.physicsPopulation;
+  ++changes_.transforms;
   // The surviving scene is always live: what moves there wakes now if it has not yet.
   for (GameObject* g : subtree)
     if (g->activeInHierarchy_) target.Awaken(g);

@@ -67,6 +67,7 @@ class Scene : public SequenceScheduler {
   // SequenceScheduler
   double GameTime() const override;
   double RealTime() const override;
+  int FrameCount() const override;
 
   // ---- engine side ----
   void SetBackends(std::unique_ptr<PhysicsWorld> physics, std::unique_ptr<NavWorld> nav);
@@ -79,23 +80,48 @@ class Scene : public SequenceScheduler {
   void FlushDestroys();
   // Moves a root object with its subtree into `target` (objects that survive scene loads).
   void MoveRootTo(GameObject* root, Scene& target);
-  // Something that decides whether a waiting component may start changed: a component came,
-  // was switched, an object's active state changed, or an object is on its way out.
-  static void NoteStartChange() { ++startChanges_; }
   void StartSequence(Component* owner, Sequence sequence);
   void StopSequences(const Component* owner);
   int runningSequences() const;
 
  private:
+  friend class Collider;
+  friend class Component;
   friend class GameObject;
+  friend class PhysicsBackend;
+  friend class Rigidbody;
+  friend class Transform;
+  // What changed in this scene, counted, so that a backend compares numbers instead of looking
+  // over every component each frame. Backends read them through PhysicsBackend.
+  struct Changes {
+    unsigned long long transforms = 0;         // any transform's pose, parent or active state
+    unsigned long long physicsPopulation = 0;  // a collider or a body came, or objects moved in
+    unsigned long long colliders = 0;          // a collider's shape, trigger or enabled state
+    unsigned long long bodies = 0;             // a body's mode or a velocity the game set
+    unsigned long long starts = 0;  // something that decides whether a component may start
+  };
+  // A component came, was switched, an object's active state changed, or one is on its way out.
+  void NoteStartChange() { ++changes_.starts; }
   struct Running {
     Component* owner;
     std::weak_ptr<char> alive;
     Sequence::Handle handle;
+    // Stopped while some sequence was executing: never resumed again, freed once none is.
+    bool stopped = false;
   };
+  struct PendingDestroy {
+    GameObject* object;
+    std::weak_ptr<char> alive;  // the object may go with its parent before its turn
+  };
+  // Resumes `index` of running_ and frees it if it finished or was stopped meanwhile.
+  void Resume(size_t index);
+  void FreeStopped();
   void Register(Component* c);
   void Awaken(GameObject* object);  // Awake + OnEnable for an object that just became active
   void SendDisable(GameObject* object);
+  // OnDisable then OnDestroy of every component, children first: a destroy and an unload end
+  // objects alike.
+  void SendEndings(GameObject* object);
   GameObject* CloneTree(const GameObject& src, Transform* parent);
   void DestroyNow(GameObject* object);
 
@@ -106,14 +132,15 @@ class Scene : public SequenceScheduler {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
   std::vector<Component*> pendingStart_;
-  std::vector<GameObject*> pendingDestroy_;
+  std::vector<PendingDestroy> pendingDestroy_;
   std::vector<Running> running_;
+  bool anyStopped_ = false;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<NavWorld> nav_;
+  Changes changes_;
   // A scene full of inactive objects keeps their components waiting to start; they are looked
   // over again only once something that could let one start has changed.
   unsigned long long startsLookedAt_ = ~0ull;
-  static inline unsigned long long startChanges_ = 0;
 };
 
 }  // namespace platform

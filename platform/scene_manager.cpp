@@ -34,8 +34,9 @@ void SceneManager::LoadScene(int buildIndex) {
                         " couldn't be loaded because it is not in the build");
     return;
   }
-  // During a frame (or while another scene is being built) the load waits for the frame's end.
-  if (engine_.inFrame() || loading_) {
+  // During a frame (or while another scene is being built, or from inside a sequence, whose
+  // scene must outlive its step) the load waits for the frame's end.
+  if (engine_.inFrame() || loading_ || engine_.sequencesExecuting_ > 0) {
     pending_ = buildIndex;
     return;
   }

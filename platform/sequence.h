@@ -25,6 +25,7 @@ class Sequence {
     enum class Wait { None, GameSeconds, RealSeconds, Frame, Until };
     Wait wait = Wait::None;
     double resumeAt = 0;
+    int resumeFrame = 0;  // a frame wait: the first frame it may resume in
     std::function<bool()> until;
     SequenceScheduler* scheduler = nullptr;
 
@@ -68,6 +69,7 @@ class SequenceScheduler {
   virtual ~SequenceScheduler() = default;
   virtual double GameTime() const = 0;
   virtual double RealTime() const = 0;
+  virtual int FrameCount() const = 0;
 };
 
 // Waits this many seconds of game time.
@@ -96,11 +98,14 @@ struct WaitForSecondsRealtime {
   void await_resume() const noexcept {}
 };
 
-// Waits until the next frame's coroutine phase.
+// Waits until the next frame's coroutine phase: always a later frame than the one it was asked
+// in, whether that was a frame callback, a sequence or a scene's wake-up.
 struct WaitForFrame {
   bool await_ready() const noexcept { return false; }
   void await_suspend(Sequence::Handle h) const {
-    h.promise().wait = Sequence::promise_type::Wait::Frame;
+    auto& p = h.promise();
+    p.wait = Sequence::promise_type::Wait::Frame;
+    p.resumeFrame = p.scheduler->FrameCount() + 1;
   }
   void await_resume() const noexcept {}
 };

@@ -3,8 +3,13 @@
 #include <algorithm>
 
 #include "platform/game_object.h"
+#include "platform/scene.h"
 
 namespace platform {
+
+void Transform::Stamp() {
+  changedAt_ = ++owner_->scene()->changes_.transforms;
+}
 
 void Transform::SetLocalPosition(Vec3 p) {
   localPosition_ = p;

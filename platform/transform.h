@@ -1,6 +1,8 @@
 #pragma once
 // Position, rotation and scale of a GameObject, local to its parent. World values are derived
-// from the parent chain on demand; the hierarchy is shallow, so nothing is cached.
+// from the parent chain on demand; the hierarchy is shallow, so nothing is cached. Every change
+// is stamped with its scene's count of transform changes, which backends read (physics_backend.h)
+// to look again at only what moved.
 #include <string>
 #include <vector>
 
@@ -62,19 +64,14 @@ class Transform {
   Transform* root();
   bool IsChildOf(const Transform* ancestor) const;
 
-  // Bumped on any change of any transform: backends compare it to skip work when nothing moved.
-  static unsigned long long Epoch() { return epoch_; }
-  // The epoch of this transform's own last change: its local pose, its parent, or its object's
-  // active state. Its world pose is unchanged since epoch E while neither it nor an ancestor
-  // changed after E, which lets a backend look again at only what moved.
-  unsigned long long changedAt() const { return changedAt_; }
-
  private:
   friend class GameObject;
+  friend class PhysicsBackend;
   friend class Scene;
   void Detach();
-  static void Touch() { ++epoch_; }
-  void Stamp() { changedAt_ = ++epoch_; }
+  // Its own last change (its local pose, its parent, or its object's active state) becomes the
+  // scene's newest.
+  void Stamp();
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -82,8 +79,9 @@ class Transform {
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::One();
+  // The scene's count of transform changes at its own last change. Its world pose is unchanged
+  // since count E while neither it nor an ancestor changed after E.
   unsigned long long changedAt_ = 0;
-  static inline unsigned long long epoch_ = 0;
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/wiring/bake_folder.h"
+#include "engine/headless/headless_services.h"
 #include "scenes/registry.h"
 
 namespace app {
@@ -39,7 +40,19 @@ bool ReadFile(const std::string& path, std::string* text) {
 }  // namespace
 
 std::vector<int> SceneIndicesInBuild() {
-  platform::Engine bare(platform::Services{});
+  // Only the scene list is read; the engine still wants every service it may hand out.
+  engine::headless::MemoryPrefStore prefs;
+  engine::headless::HeadlessAdverts adverts;
+  engine::headless::HeadlessHaptics haptics;
+  engine::headless::HeadlessSystem system;
+  engine::headless::HeadlessAudio audio;
+  platform::Services services;
+  services.prefs = &prefs;
+  services.adverts = &adverts;
+  services.haptics = &haptics;
+  services.system = &system;
+  services.audio = &audio;
+  platform::Engine bare(services);
   scenes::RegisterAll(bare.scenes());
   return bare.scenes().RegisteredIndices();
 }

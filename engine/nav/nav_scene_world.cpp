@@ -170,7 +170,7 @@ class SceneNavWorld final : public platform::NavWorld {
       if (!a->isActiveAndEnabled()) {
         if (st.id >= 0) crowd_->RemoveAgent(st.id);
         st.id = -1;
-        a->WriteBack({}, 0.0f);
+        platform::NavBackend::WriteBack(*a, {}, 0.0f);
         continue;
       }
       const Vec3 feet = a->transform()->position() - Vec3{0, a->baseOffset, 0};
@@ -192,9 +192,10 @@ class SceneNavWorld final : public platform::NavWorld {
         crowd_->SetStopped(st.id, a->isStopped);
         st.stopped = a->isStopped;
       }
-      if (a->hasDestination() && a->destinationVersion() != st.destinationVersion) {
+      if (a->hasDestination() &&
+          platform::NavBackend::DestinationVersion(*a) != st.destinationVersion) {
         crowd_->SetDestination(st.id, a->destination());
-        st.destinationVersion = a->destinationVersion();
+        st.destinationVersion = platform::NavBackend::DestinationVersion(*a);
       }
     }
   }
@@ -214,7 +215,8 @@ class SceneNavWorld final : public platform::NavWorld {
       }
       st.placed = p;
       const float left = crowd_->RemainingDistance(st.id);
-      a->WriteBack(crowd_->Velocity(st.id), std::isfinite(left) ? left : 1e9f);
+      platform::NavBackend::WriteBack(*a, crowd_->Velocity(st.id),
+                                      std::isfinite(left) ? left : 1e9f);
     }
   }
 

@@ -12,6 +12,7 @@
 
 #include "engine/nav/nav_bake_store.h"
 #include "platform/nav.h"
+#include "platform/nav_backend.h"
 
 namespace platform {
 class Scene;

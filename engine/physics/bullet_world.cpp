@@ -2,6 +2,7 @@
 
 #include "engine/physics/world_state.h"
 #include "platform/game_object.h"
+#include "platform/physics_backend.h"
 
 namespace engine::physics {
 
@@ -18,7 +19,7 @@ void BulletWorld::Step(float dt) {
     // Only our own writes moved transforms since the mirroring, and Bullet agrees with them;
     // unless a trigger or a body rides on a moved body and needs its pose again.
     if (s.riders == 0)
-      s.seenEpoch = platform::Transform::Epoch();
+      s.seenEpoch = platform::PhysicsBackend::TransformChanges(s.scene);
     else
       s.Sync(false);
   }
@@ -39,8 +40,8 @@ bool BulletState::WriteBack() {
       b->mirrored = PoseOf(*t).Rigid();
       moved = true;
     }
-    b->rigidbody->WriteBackVelocity(FromBt(body.getLinearVelocity()),
-                                    FromBt(body.getAngularVelocity()));
+    platform::PhysicsBackend::WriteBackVelocity(*b->rigidbody, FromBt(body.getLinearVelocity()),
+                                                FromBt(body.getAngularVelocity()));
   }
   return moved;
 }

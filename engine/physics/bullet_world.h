@@ -25,7 +25,7 @@
 // - collision callbacks for solid contacts (the game has none).
 #include <memory>
 
-#include "platform/physics.h"
+#include "platform/physics_backend.h"
 
 namespace engine::physics {
 

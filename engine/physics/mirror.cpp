@@ -3,11 +3,13 @@
 
 #include "engine/physics/world_state.h"
 #include "platform/game_object.h"
+#include "platform/physics_backend.h"
 
 namespace engine::physics {
 
 using platform::Collider;
 using platform::Rigidbody;
+using PB = platform::PhysicsBackend;
 
 namespace {
 
@@ -24,7 +26,7 @@ constexpr int kSolidMask = btBroadphaseProxy::AllFilter & ~btBroadphaseProxy::Se
 
 bool Unchanged(const platform::Transform* t, unsigned long long since) {
   for (; t; t = t->parent())
-    if (t->changedAt() > since) return false;
+    if (PB::ChangedAt(*t) > since) return false;
   return true;
 }
 
@@ -43,11 +45,10 @@ BulletState::~BulletState() {
 }
 
 void BulletState::SyncIfChanged() {
-  if (platform::PhysicsPopulation::Version() != seenPopulation) {
+  if (PB::Population(scene) != seenPopulation) {
     Sync(true);
-  } else if (Collider::GlobalVersion() != seenColliders ||
-             Rigidbody::GlobalVersion() != seenBodies ||
-             platform::Transform::Epoch() != seenEpoch) {
+  } else if (PB::ColliderChanges(scene) != seenColliders || PB::BodyChanges(scene) != seenBodies ||
+             PB::TransformChanges(scene) != seenEpoch) {
     Sync(false);
   }
 }
@@ -101,7 +102,7 @@ void BulletState::Sync(bool gather) {
   // Only colliders whose own transform or an ancestor's changed since they were last mirrored
   // are mirrored again, unless a body came, went or was switched: that reshapes who belongs to
   // which body.
-  const unsigned long long now = platform::Transform::Epoch();
+  const unsigned long long now = PB::TransformChanges(scene);
   bool all = gather || mirrorAll;
   mirrorAll = false;
   liveBodies.clear();
@@ -117,14 +118,14 @@ void BulletState::Sync(bool gather) {
     b->nextParts.clear();
   }
   for (auto& c : colliders) {
-    if (!all && c->mirroredVersion == c->collider->version() &&
+    if (!all && c->mirroredVersion == PB::Version(*c->collider) &&
         Unchanged(c->collider->transform(), c->mirroredAt)) {
       Revisit(*c);
       continue;
     }
     MirrorCollider(*c);
     c->mirroredAt = now;
-    c->mirroredVersion = c->collider->version();
+    c->mirroredVersion = PB::Version(*c->collider);
   }
   for (auto& b : bodies) MirrorBody(*b);
 
@@ -142,10 +143,10 @@ void BulletState::Sync(bool gather) {
     addedSinceOptimize = 0;
   }
 
-  seenPopulation = platform::PhysicsPopulation::Version();
-  seenColliders = Collider::GlobalVersion();
-  seenBodies = Rigidbody::GlobalVersion();
-  seenEpoch = platform::Transform::Epoch();
+  seenPopulation = PB::Population(scene);
+  seenColliders = PB::ColliderChanges(scene);
+  seenBodies = PB::BodyChanges(scene);
+  seenEpoch = PB::TransformChanges(scene);
 }
 
 BodyRecord* BulletState::LiveBodyAbove(const platform::GameObject* object) {
@@ -189,7 +190,7 @@ void BulletState::MirrorCollider(ColliderRecord& rec) {
   BodyRecord* owner = LiveBodyAbove(go);
   const bool part = owner && !col.isTrigger();
 
-  if (!rec.built || rec.builtVersion != col.version() || rec.builtScale != wp.scale ||
+  if (!rec.built || rec.builtVersion != PB::Version(col) || rec.builtScale != wp.scale ||
       rec.builtConvex != part) {
     Leave(rec);
     if (rec.shape.shape) retiredShapes.push_back(std::move(rec.shape));
@@ -199,7 +200,7 @@ void BulletState::MirrorCollider(ColliderRecord& rec) {
       rec.shape.shape->setUserIndex(kColliderObject);
     }
     rec.built = true;
-    rec.builtVersion = col.version();
+    rec.builtVersion = PB::Version(col);
     rec.builtScale = wp.scale;
     rec.builtConvex = part;
   }
@@ -345,7 +346,7 @@ void BulletState::ApplyMode(BodyRecord& rec) {
   body.updateInertiaTensor();
   rec.kinematic = kinematic;
   rec.applied = true;
-  rec.appliedVersion = rb.version();
+  rec.appliedVersion = PB::Version(rb);
 }
 
 void BulletState::MirrorBody(BodyRecord& rec) {
@@ -357,7 +358,7 @@ void BulletState::MirrorBody(BodyRecord& rec) {
     BodyRecord* above = LiveBodyAbove(up->gameObject());
     if (above && !above->rigidbody->isKinematic()) ++riders;
   }
-  bool modeDirty = !rec.applied || rec.appliedVersion != rec.rigidbody->version();
+  bool modeDirty = !rec.applied || rec.appliedVersion != PB::Version(*rec.rigidbody);
   if (rec.nextParts != rec.parts) rec.partsDirty = true;
   if (rec.partsDirty || !rec.body) {
     RebuildCompound(rec);
@@ -401,8 +402,8 @@ void BulletState::MirrorBody(BodyRecord& rec) {
   }
 
   const Rigidbody& rb = *rec.rigidbody;
-  if (rec.appliedVelocity != rb.velocityVersion()) {
-    rec.appliedVelocity = rb.velocityVersion();
+  if (rec.appliedVelocity != PB::VelocityVersion(rb)) {
+    rec.appliedVelocity = PB::VelocityVersion(rb);
     if (!rec.kinematic) {
       body.setLinearVelocity(ToBt(rb.velocity()));
       // A locked axis does not turn however the game asks.

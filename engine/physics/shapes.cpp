@@ -11,6 +11,7 @@
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 
 #include "engine/physics/convert.h"
+#include "platform/render.h"
 
 namespace engine::physics {
 

@@ -24,8 +24,9 @@ class LogOnFrame : public platform::Behaviour<LogOnFrame> {
 };
 
 struct ScriptFixture : ::testing::Test {
-  app::Runner r{app::Runner::FixtureOptions()};
+  // Before the runner: a button still held when the scene goes hears its release then.
   std::vector<std::string> events, printed;
+  app::Runner r{app::Runner::FixtureOptions()};
 
   GameObject* Widget(Scene& s, GameObject* canvas, const std::string& name, Vec2 pos) {
     GameObject* g = s.CreateGameObject(name, canvas->transform());

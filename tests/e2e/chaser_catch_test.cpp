@@ -8,17 +8,13 @@
 #include "platform/animator.h"
 #include "platform/physics.h"
 #include "scenes/level/level_layout.h"
+#include "tests/support/process_flags.h"
 
 namespace {
 
 using game::InventoryManager;
 using platform::GameObject;
 using platform::Vec3;
-
-void FreshFlags() {
-  for (const auto& item : game::kItems) InventoryManager::Carried(item.kind) = false;
-  InventoryManager::gameover_dozara = InventoryManager::gameover_vudi = false;
-}
 
 struct Catch {
   int level;
@@ -43,7 +39,7 @@ const Catch kCatches[] = {
 class LevelCatch : public ::testing::TestWithParam<Catch> {
  protected:
   void SetUp() override {
-    FreshFlags();
+    testing_support::ResetProcessFlags();
     s.runner.prefs().SetFloat("BotSpeed", 3.0f);
     s.Boot(GetParam().level);
   }

@@ -3,6 +3,7 @@
 
 #include "../support/level_session.h"
 #include "scenes/level/level_layout.h"
+#include "tests/support/process_flags.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ class FiveCatches : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(FiveCatches, TheFifthCatchShowsTheGameOverPanelAndLeavesAnEmptyStore) {
-  InventoryManager::gameover_dozara = InventoryManager::gameover_vudi = false;
+  testing_support::ResetProcessFlags();
   s.runner.prefs().SetFloat("BotSpeed", 3.0f);
   s.runner.prefs().SetInt("CameraType", 2);
   s.Boot(GetParam());

@@ -15,7 +15,7 @@
 #include "kit/walker_controller.h"
 #include "scenes/level/level_builder.h"
 #include "scenes/level/level_layout.h"
-#include "tests/e2e/escape_walk.h"
+#include "tests/support/stand_and_look.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ const char* const kBarriersDone[] = {
 class ControlsAtTheEnd : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    escape_test::FreshProcess();
+    testing_support::ResetProcessFlags();
     if (!runner.engine().scenes().IsRegistered(0))
       runner.engine().scenes().Register(0, "MenuStandIn", [](platform::Scene&) {});
   }
@@ -129,7 +129,7 @@ class ControlsAtTheEnd : public ::testing::TestWithParam<int> {
     ASSERT_TRUE(escape.Take(tag, pickPrompt));
     platform::GameObject* target = runner.Find(last.target);
     ASSERT_NE(target, nullptr) << last.target;
-    escape.Face(last.feet, escape_test::Walker::CentreOf(*target));
+    escape.Face(last.feet, testing_support::CentreOf(*target));
     runner.PointerDown(9, spots.stick);
     runner.PointerMove(9, spots.stick + Vec2{0, 150});
     runner.PointerDown(10, spots.jump);

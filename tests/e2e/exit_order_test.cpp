@@ -6,7 +6,7 @@
 #include "game/interaction/inventory_manager.h"
 #include "game/state/save_keys.h"
 #include "scenes/level/level_builder.h"
-#include "tests/e2e/escape_walk.h"
+#include "tests/support/stand_and_look.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ const Order kOrders[] = {
 class ExitOrderTest : public ::testing::TestWithParam<Order> {
  protected:
   void SetUp() override {
-    escape_test::FreshProcess();
+    testing_support::ResetProcessFlags();
     // Everything before the exit wall is done: every barrier open, the water gun and the mallet
     // placed, so that the code note and the hammer are out.
     for (const char* key :

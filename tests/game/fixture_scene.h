@@ -8,20 +8,11 @@
 #include "game/interaction/inventory_manager.h"
 #include "platform/scene.h"
 #include "platform/scene_manager.h"
+#include "tests/support/process_flags.h"
 
 namespace testing_support {
 
 inline constexpr int kFixtureIndex = 90;
-
-// Every process-wide flag back to the state of a fresh start.
-inline void ResetFlags() {
-  using game::InventoryManager;
-  for (const auto& item : game::kItems) InventoryManager::Carried(item.kind) = false;
-  InventoryManager::green_door_opened = InventoryManager::red_door_opened = false;
-  InventoryManager::blue_door_opened = InventoryManager::orange_door_opened = false;
-  InventoryManager::yellow_door_opened = false;
-  InventoryManager::gameover_dozara = InventoryManager::gameover_vudi = false;
-}
 
 inline void BootFixture(app::Runner& runner, std::function<void(platform::Scene&)> build) {
   runner.engine().scenes().Register(kFixtureIndex, "fixture", std::move(build));

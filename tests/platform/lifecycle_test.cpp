@@ -171,3 +171,106 @@ TEST(Lifecycle, AWaitingComponentStartsInTheFrameItIsLetStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// Leaves its parent for the scene root when it is switched off, as a ragdoll part or a camera
+// that detaches itself does.
+class Leaver : public platform::Behaviour<Leaver> {
+ public:
+  void OnDisable() override { transform()->SetParent(nullptr); }
+};
+
+TEST(Lifecycle, DeactivatingAParentReachesEveryChildEvenWhenOneLeavesInItsCallback) {
+  app::Runner r(Bare());
+  Journal j = std::make_shared<std::vector<std::string>>();
+  r.engine().scenes().Register(7, "fixture", [&](Scene& s) {
+    GameObject* parent = s.CreateGameObject("parent");
+    GameObject* leaver = s.CreateGameObject("leaver", parent->transform());
+    leaver->AddComponent<Leaver>();
+    leaver->AddComponent<Recorder>(j, "leaver");
+    for (const char* name : {"b", "c"})
+      s.CreateGameObject(name, parent->transform())->AddComponent<Recorder>(j, name);
+  });
+  r.Boot(7);
+  r.Find("parent")->SetActive(false);
+  for (const char* name : {"b", "c"}) {
+    EXPECT_FALSE(r.scene().FindAny(name)->activeInHierarchy()) << name;
+    EXPECT_EQ(CountOf(j, std::string(name) + ":OnDisable"), 1) << name;
+  }
+  // The one that left is a root now, and active again.
+  GameObject* leaver = r.scene().FindAny("leaver");
+  EXPECT_EQ(leaver->transform()->parent(), nullptr);
+  EXPECT_TRUE(leaver->activeInHierarchy());
+  EXPECT_EQ(CountOf(j, "leaver:OnDisable"), 1);
+}
+
+// The same small hierarchy, with one component switched off (it never had OnEnable).
+void BuildFamily(Scene& s, const Journal& j) {
+  GameObject* root = s.CreateGameObject("root");
+  root->AddComponent<Recorder>(j, "root")->recordFrames = false;
+  GameObject* kid = s.CreateGameObject("kid", root->transform());
+  kid->AddComponent<Recorder>(j, "kid")->recordFrames = false;
+  auto* off = kid->AddComponent<Recorder>(j, "off");
+  off->recordFrames = false;
+  off->SetEnabled(false);
+  s.CreateGameObject("grandkid", kid->transform())
+      ->AddComponent<Recorder>(j, "grandkid")
+      ->recordFrames = false;
+}
+
+TEST(Lifecycle, UnloadingSendsTheSameDisableAndDestroyCallbacksInTheSameOrderAsDestroy) {
+  auto endings = [](const Journal& j) {
+    std::vector<std::string> out;
+    for (const std::string& e : *j)
+      if (e.find("OnDisable") != std::string::npos || e.find("OnDestroy") != std::string::npos)
+        out.push_back(e);
+    return out;
+  };
+  Journal destroyed = std::make_shared<std::vector<std::string>>();
+  Journal unloaded = std::make_shared<std::vector<std::string>>();
+  {
+    app::Runner r(Bare());
+    r.engine().scenes().Register(7, "fixture", [&](Scene& s) { BuildFamily(s, destroyed); });
+    r.Boot(7);
+    r.scene().Destroy(r.Find("root"));
+    r.Frames(1);
+  }
+  {
+    app::Runner r(Bare());
+    r.engine().scenes().Register(7, "fixture", [&](Scene& s) { BuildFamily(s, unloaded); });
+    r.engine().scenes().Register(8, "next", [](Scene&) {});
+    r.Boot(7);
+    r.engine().scenes().LoadScene(8);
+  }
+  EXPECT_EQ(CountOf(unloaded, "kid:OnDisable"), 1);
+  EXPECT_EQ(CountOf(unloaded, "off:OnDisable"), 0) << "it was never enabled";
+  EXPECT_EQ(endings(unloaded), endings(destroyed));
+}
+
+// Destroys a child and its parent in one frame; the parent, on its way out, puts a new object
+// in the scene.
+class Replacer : public platform::Behaviour<Replacer> {
+ public:
+  void OnDestroy() override { scene().CreateGameObject("replacement"); }
+};
+
+TEST(Lifecycle, AnObjectMadeWhileOthersAreDestroyedIsNotTakenForOneOfThem) {
+  app::Runner r(Bare());
+  r.engine().scenes().Register(7, "fixture", [&](Scene& s) {
+    GameObject* parent = s.CreateGameObject("parent");
+    parent->AddComponent<Replacer>();
+    s.CreateGameObject("child", parent->transform());
+  });
+  r.Boot(7);
+  // The parent first: its destruction takes the child with it, and the replacement may take
+  // the freed child's place in memory.
+  r.scene().Destroy(r.Find("parent"));
+  r.scene().Destroy(r.Find("child"));
+  r.Frames(1);
+  EXPECT_EQ(r.scene().FindAny("parent"), nullptr);
+  EXPECT_EQ(r.scene().FindAny("child"), nullptr);
+  EXPECT_NE(r.scene().FindAny("replacement"), nullptr);
+}
+
+}  // namespace

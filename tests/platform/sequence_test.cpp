@@ -129,3 +129,174 @@ TEST(Sequences, UnloadingTheSceneEndsItsSequencesWithoutResumingThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// Stops every sequence of its own component from inside one of them. The step that asked goes
+// on to its next wait (as a sequence that stops itself expects), then nothing resumes again.
+class SelfStopper : public platform::Behaviour<SelfStopper> {
+ public:
+  bool stopInFirstRun = false;
+  int otherSteps = 0;
+  int afterStop = 0;
+  int resumedLater = 0;
+  void Start() override {
+    StartCoroutine(Other());
+    StartCoroutine(Stopper());
+  }
+  Sequence Other() {
+    for (;;) {
+      co_await WaitForFrame{};
+      ++otherSteps;
+    }
+  }
+  Sequence Stopper() {
+    if (!stopInFirstRun) co_await WaitForFrame{};
+    std::string local(64, 'x');  // the frame's own state, read after the stop
+    StopAllCoroutines();
+    afterStop += static_cast<int>(local.size());
+    co_await WaitForFrame{};
+    ++resumedLater;
+  }
+};
+
+class StopFromInside : public ::testing::TestWithParam<bool> {};
+
+TEST_P(StopFromInside, StoppingAllFromInsideASequenceEndsThemAllAfterItsCurrentStep) {
+  app::Runner r(app::Runner::FixtureOptions());
+  SelfStopper* c = nullptr;
+  r.engine().scenes().Register(1, "fixture", [&](Scene& s) {
+    c = s.CreateGameObject("stopper")->AddComponent<SelfStopper>();
+    c->stopInFirstRun = GetParam();
+  });
+  r.Boot(1);
+  r.Frames(5);
+  EXPECT_EQ(c->afterStop, 64) << "the asking step finishes";
+  EXPECT_EQ(c->resumedLater, 0);
+  EXPECT_LE(c->otherSteps, 1);
+  EXPECT_EQ(r.scene().runningSequences(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstRunOrResumed, StopFromInside, ::testing::Bool());
+
+// Keeps its object across loads from inside a sequence, then either returns or waits on.
+class Keeper : public platform::Behaviour<Keeper> {
+ public:
+  bool waitOn = false;
+  int resumedAfterLoad = 0;
+  void Start() override { StartCoroutine(Run()); }
+  Sequence Run() {
+    co_await WaitForFrame{};
+    engine().scenes().DontDestroyOnLoad(gameObject());
+    if (!waitOn) co_return;
+    co_await WaitForSeconds(0.5f);
+    ++resumedAfterLoad;
+  }
+};
+
+class KeepFromInside : public ::testing::TestWithParam<bool> {};
+
+TEST_P(KeepFromInside, ASequenceThatKeepsItsObjectEndsOrGoesOnInTheSurvivingScene) {
+  app::Runner r(app::Runner::FixtureOptions());
+  Keeper* k = nullptr;
+  r.engine().scenes().Register(1, "first", [&](Scene& s) {
+    k = s.CreateGameObject("keeper")->AddComponent<Keeper>();
+    k->waitOn = GetParam();
+  });
+  r.engine().scenes().Register(2, "second", [](Scene&) {});
+  r.Boot(1);
+  r.Frames(2);
+  r.engine().scenes().LoadScene(2);
+  r.Seconds(1.0f);
+  Scene& surviving = r.engine().scenes().persistentScene();
+  EXPECT_EQ(surviving.FindAny("keeper"), k->gameObject());
+  EXPECT_EQ(k->resumedAfterLoad, GetParam() ? 1 : 0);
+  EXPECT_EQ(surviving.runningSequences(), 0);
+  EXPECT_EQ(r.scene().runningSequences(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReturnsOrWaits, KeepFromInside, ::testing::Bool());
+
+// Waits one frame from wherever it was started, noting the frame it started and resumed in.
+class FrameWaiter : public platform::Behaviour<FrameWaiter> {
+ public:
+  enum class From { Start, Update, LateUpdate, Sequence } from = From::Update;
+  int started = -1;
+  int resumed = -1;
+  void Start() override {
+    if (from == From::Start) Begin();
+    if (from == From::Sequence) StartCoroutine(Outer());
+  }
+  void Update() override {
+    if (from == From::Update && started < 0) Begin();
+  }
+  void LateUpdate() override {
+    if (from == From::LateUpdate && started < 0) Begin();
+  }
+  void Begin() {
+    started = engine().time().frameCount();
+    StartCoroutine(Wait());
+  }
+  Sequence Outer() {
+    co_await WaitForFrame{};
+    Begin();
+  }
+  Sequence Wait() {
+    co_await WaitForFrame{};
+    resumed = engine().time().frameCount();
+  }
+};
+
+class FrameWait : public ::testing::TestWithParam<FrameWaiter::From> {};
+
+TEST_P(FrameWait, AFrameWaitResumesInTheNextFrameWhereverItStarted) {
+  app::Runner r(app::Runner::FixtureOptions());
+  FrameWaiter* w = nullptr;
+  r.engine().scenes().Register(1, "fixture", [&](Scene& s) {
+    w = s.CreateGameObject("waiter")->AddComponent<FrameWaiter>();
+    w->from = GetParam();
+  });
+  r.Boot(1);
+  r.Frames(4);
+  ASSERT_GE(w->started, 0);
+  EXPECT_EQ(w->resumed, w->started + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Callbacks, FrameWait,
+                         ::testing::Values(FrameWaiter::From::Start, FrameWaiter::From::Update,
+                                           FrameWaiter::From::LateUpdate,
+                                           FrameWaiter::From::Sequence));
+
+}  // namespace
+
+namespace {
+
+// Asks for another scene from inside its own sequence, then goes on with its step.
+class Leaver : public platform::Behaviour<Leaver> {
+ public:
+  int stepsAfterAsking = 0;
+  Sequence Leave() {
+    engine().scenes().LoadScene(2);
+    ++stepsAfterAsking;
+    co_await WaitForFrame{};
+    ++stepsAfterAsking;
+  }
+};
+
+TEST(Sequences, ALoadAskedForInsideASequenceWaitsForTheFramesEnd) {
+  app::Runner r(app::Runner::FixtureOptions());
+  Leaver* leaver = nullptr;
+  r.engine().scenes().Register(
+      1, "first", [&](Scene& s) { leaver = s.CreateGameObject("leaver")->AddComponent<Leaver>(); });
+  r.engine().scenes().Register(2, "second", [](Scene& s) { s.CreateGameObject("arrived"); });
+  r.Boot(1);
+  // Outside any frame, as a test or a tool might start one.
+  leaver->StartCoroutine(leaver->Leave());
+  EXPECT_EQ(r.scene().buildIndex(), 1) << "the asking step still runs in its own scene";
+  EXPECT_EQ(leaver->stepsAfterAsking, 1);
+  r.Frames(1);
+  EXPECT_EQ(r.scene().buildIndex(), 2);
+  EXPECT_NE(r.Find("arrived"), nullptr);
+}
+
+}  // namespace

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "app/runner/runner.h"
 #include "game/chasers/dozara.h"
@@ -17,6 +19,7 @@
 #include "platform/event_system.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
+#include "tests/support/scene_probe.h"
 
 namespace walk_test {
 
@@ -34,6 +37,17 @@ class Autopilot {
 
   explicit Autopilot(app::Runner& r) : runner(r) {}
 
+  // With `calm` (the default) every walk first switches the chasers' rules off: the walk is
+  // about the route, not about running. Without it they hunt, and `interrupted` (when set) is
+  // asked every frame so that a walk or a turn gives up at once when, say, a chaser has caught
+  // the player.
+  bool calm = true;
+  std::function<bool()> interrupted;
+  // Without `calm`: walks swerve round a hunting chaser that comes close, circling it (the
+  // player is the faster) instead of walking into its arms.
+  bool evade = false;
+  bool Interrupted() const { return interrupted && interrupted(); }
+
   // ---- reading ----
 
   GameObject& player() { return runner.Get("Player"); }
@@ -45,10 +59,7 @@ class Autopilot {
   }
   Vec3 CameraForward() { return rig().cameraTransform->forward(); }
 
-  static Vec3 CentreOf(const GameObject& g) {
-    auto* box = g.GetComponent<platform::BoxCollider>();
-    return g.transform()->TransformPoint(box ? box->center() : Vec3{});
-  }
+  static Vec3 CentreOf(const GameObject& g) { return testing_support::CentreOf(g); }
   static Vec3 Floor(Vec3 p) { return {p.x, 0, p.z}; }
   GameObject* Named(const std::string& name) { return runner.Find(name); }
 
@@ -75,28 +86,34 @@ class Autopilot {
     return d.x * normal.x + d.z * normal.z;
   }
 
-  // The walk is about the route, not about running: the chasers' rule is switched off so that
-  // one passing by does not end it (their catch has its own tests).
-  void CalmChasers() {
-    runner.scene().ForEachComponent<game::Dozara>([](game::Dozara& c) { c.SetEnabled(false); });
-    runner.scene().ForEachComponent<game::Vudi>([](game::Vudi& c) { c.SetEnabled(false); });
-  }
-
   // ---- acting: the joystick ----
 
   // Walks over the floor until the feet are within `within` of `to`. Fails when the walk makes
   // no headway for a second (something stands in the way) or takes longer than `seconds`.
   AssertionResult WalkTo(Vec3 to, float within = 0.3f, float seconds = 20.0f) {
-    CalmChasers();
+    if (calm) testing_support::CalmChasers(runner.scene());
     float best = 1e9f;
     int sinceBest = 0;
-    const int frames = static_cast<int>(seconds / app::Runner::kFrame);
+    // Circling a chaser takes its time.
+    const int frames = static_cast<int>(seconds * (evade ? 4.0f : 1.0f) / app::Runner::kFrame);
     for (int i = 0; i < frames; ++i) {
       const Vec3 d = Floor(to) - Floor(Feet());
       const float dist = d.Magnitude();
       if (dist <= within) {
         Settle();
         return AssertionSuccess();
+      }
+      if (Interrupted()) {
+        Release();
+        return AssertionFailure() << "interrupted on the way to (" << to.x << ", " << to.z << ")";
+      }
+      Vec3 heading = d / dist * platform::mathf::Clamp(dist, 0.3f, 1.0f);
+      if (evade) {
+        const Vec3 swerve = Swerve(d / dist);
+        if (swerve.SqrMagnitude() > 1e-6f) {
+          heading = (d / dist + swerve).Normalized();
+          sinceBest = 0;  // no headway is expected while dodging
+        }
       }
       if (dist < best - 0.05f) {
         best = dist;
@@ -107,7 +124,7 @@ class Autopilot {
                                   << ") at (" << Feet().x << ", " << Feet().z << ")";
       }
       // Full push far off, easing in over the last metre so that the stop lands close.
-      Steer(d / dist * platform::mathf::Clamp(dist, 0.3f, 1.0f));
+      Steer(heading);
       runner.Frames(1);
     }
     Release();
@@ -116,7 +133,7 @@ class Autopilot {
 
   // Leans on the joystick toward `toward` for a while, whatever comes in the way.
   void Push(Vec3 toward, float seconds) {
-    CalmChasers();
+    if (calm) testing_support::CalmChasers(runner.scene());
     const int frames = static_cast<int>(seconds / app::Runner::kFrame);
     for (int i = 0; i < frames; ++i) {
       Vec3 d = Floor(toward) - Floor(Feet());
@@ -124,6 +141,55 @@ class Autopilot {
       runner.Frames(1);
     }
     Settle();
+  }
+
+  // The chasers that hunt now (active, their rule on), where they stand.
+  std::vector<Vec3> Chasers() {
+    std::vector<Vec3> out;
+    auto add = [&](platform::Component& c) {
+      if (c.isActiveAndEnabled()) out.push_back(c.transform()->position());
+    };
+    runner.scene().ForEachComponent<game::Dozara>(add);
+    runner.scene().ForEachComponent<game::Vudi>(add);
+    return out;
+  }
+  // Round the nearest close chaser that stands in the way: circling it a few metres off (the
+  // player is the faster), until it is behind and the way is clear; away from one that is
+  // close but not in the way. Zero with nothing close.
+  Vec3 Swerve(Vec3 goal) {
+    constexpr float kWary = 6.0f;   // a chaser nearer than this is watched
+    constexpr float kOrbit = 3.5f;  // how far off the player circles one
+    const Vec3 feet = Floor(Feet());
+    Vec3 nearest;
+    float best = kWary;
+    for (Vec3 c : Chasers()) {
+      const float d = (feet - Floor(c)).Magnitude();
+      if (d < best) {
+        best = d;
+        nearest = Floor(c);
+      }
+    }
+    if (best >= kWary || best < 1e-3f) return {};
+    const Vec3 away = (feet - nearest) / best;
+    const bool inTheWay = -(away.x * goal.x + away.z * goal.z) > -0.2f;
+    if (!inTheWay) return away * (kWary - best) / kWary;
+    // Round it the way with room to run: the side it keeps to while there is, else the other.
+    const Vec3 round = Vec3{-away.z, 0, away.x} * static_cast<float>(orbitSign_);
+    if (Clearance(round) < 1.5f && Clearance(round * -1.0f) > Clearance(round))
+      orbitSign_ = -orbitSign_;
+    const Vec3 chosen = Vec3{-away.z, 0, away.x} * static_cast<float>(orbitSign_);
+    // Replaces the pull toward the goal: the tangent, kept at the orbit by the radial part.
+    return chosen * 2.0f + away * (2.0f * (kOrbit - best) / kOrbit) - goal;
+  }
+  // How far the player could run along a floor direction before a wall or a shut door.
+  float Clearance(Vec3 dir) {
+    constexpr float kLook = 5.0f;
+    constexpr platform::LayerMask kSolid =
+        platform::kDefaultRaycastLayers & ~((1u << 8) | (1u << 9));  // not his body, not items
+    platform::RaycastHit hit;
+    const Vec3 from = Feet() + Vec3{0, 0.6f, 0};
+    return platform::physics::Raycast(runner.scene(), from, dir, &hit, kLook, kSolid) ? hit.distance
+                                                                                      : kLook;
   }
 
   // ---- acting: the look area ----
@@ -141,6 +207,10 @@ class Autopilot {
         LiftLookFinger();
         runner.Frames(2);  // the focus ray of the next frame looks the new way
         return AssertionSuccess();
+      }
+      if (Interrupted()) {
+        LiftLookFinger();
+        return AssertionFailure() << "interrupted while turning";
       }
       // Turning right drags right; looking down drags down (the screen's y grows upward).
       Vec2 drag{dYaw / speed, -dPitch / speed};
@@ -246,6 +316,7 @@ class Autopilot {
     lookHeld_ = false;
   }
 
+  int orbitSign_ = 1;
   bool stickHeld_ = false;
   Vec2 stickAt_;
   bool lookHeld_ = false;

@@ -11,6 +11,7 @@
 #include "frontend/music_manager.h"
 #include "game/interaction/inventory_manager.h"
 #include "platform/scene.h"
+#include "tests/support/process_flags.h"
 
 namespace front_test {
 
@@ -18,13 +19,7 @@ using platform::GameObject;
 
 // Every process-wide value the front end and the level keep, as at a fresh launch.
 inline void FreshProcess() {
-  using game::InventoryManager;
-  frontend::MusicManager::_instance = {};
-  for (const auto& item : game::kItems) InventoryManager::Carried(item.kind) = false;
-  InventoryManager::green_door_opened = InventoryManager::red_door_opened = false;
-  InventoryManager::blue_door_opened = InventoryManager::orange_door_opened = false;
-  InventoryManager::yellow_door_opened = false;
-  InventoryManager::gameover_dozara = InventoryManager::gameover_vudi = false;
+  testing_support::ResetProcessFlags();
 }
 
 class FrontSession {

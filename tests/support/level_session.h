@@ -17,6 +17,7 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "scenes/level/level_builder.h"
+#include "tests/support/scene_probe.h"
 
 namespace level_test {
 
@@ -85,13 +86,6 @@ class LevelSession {
     return *c;
   }
 
-  // The world centre of an object's collider.
-  static Vec3 CentreOf(const GameObject& g) {
-    auto* box = g.GetComponent<platform::BoxCollider>();
-    Vec3 local = box ? box->center() : Vec3{};
-    return g.transform()->TransformPoint(local);
-  }
-
   // Puts the camera at `eye` looking at `at`, then plays one frame: the focus ray of that frame
   // starts there. (Camera control may turn it back afterwards; each look re-aims.)
   void LookFrom(Vec3 eye, Vec3 at) {
@@ -104,13 +98,13 @@ class LevelSession {
   void Look(const std::string& name, Vec3 side, float distance = 1.5f) {
     GameObject* g = runner.Find(name);
     ASSERT_NE(g, nullptr) << name;
-    Vec3 c = CentreOf(*g);
+    Vec3 c = testing_support::CentreOf(*g);
     LookFrom(c + side.Normalized() * distance, c);
   }
   // Looks at an item lying on the floor, from above and in front, as a player standing by it.
   void LookDownAt(const std::string& name) { Look(name, {0, 1.2f, -0.9f}); }
   void LookDownAt(GameObject& item) {
-    Vec3 c = CentreOf(item);
+    Vec3 c = testing_support::CentreOf(item);
     LookFrom(c + Vec3{0, 1.2f, -0.9f}.Normalized() * 1.5f, c);
   }
 

@@ -114,6 +114,38 @@ TEST(Mirror, CastsLookOverTheSceneAgainOnlyWhenSomethingChanged) {
   EXPECT_EQ(world->mirrorings(), before + 1) << "a moved crate: one look, then quiet again";
 }
 
+// What changes are counted per scene: another engine in the process (a second test session,
+// say), or the surviving scene of the same engine, moving its own things gives this world
+// nothing to look at.
+TEST(Mirror, ChangesElsewhereGiveThisWorldNothingToLookAt) {
+  Fixture f([](Scene& s) {
+    Floor(s);
+    for (int i = 0; i < 20; ++i) Box(s, "Crate", {float(i) * 2, 0.5f, 5}, {1, 1, 1});
+  });
+  Fixture other([](Scene& s) { Box(s, "Elsewhere", {0, 0.5f, 5}, {1, 1, 1}); });
+  Scene& kept = f.runner.engine().scenes().persistentScene();
+  GameObject* music = Box(kept, "Music", {0, 10, 0}, {1, 1, 1});
+  auto* world = static_cast<engine::physics::BulletWorld*>(f.scene().physics());
+  f.Steps(3);
+  f.RayName({0, 0.5f, 0}, {0, 0, 1}, 10);
+  const long before = world->mirrorings();
+
+  other.Get("Elsewhere").transform()->Translate({0, 0, 1});
+  other.Get("Elsewhere").GetComponent<BoxCollider>()->SetSize({2, 2, 2});
+  Body(&other.Get("Elsewhere"), true)->SetVelocity({1, 0, 0});
+  other.scene().CreateGameObject("More")->AddComponent<BoxCollider>();
+  other.Steps(2);
+  music->transform()->Translate({0, 1, 0});
+  music->GetComponent<BoxCollider>()->SetTrigger(true);
+  f.Steps(2);
+  f.RayName({0, 0.5f, 0}, {0, 0, 1}, 10);
+  EXPECT_EQ(world->mirrorings(), before);
+
+  f.Get("Crate").transform()->Translate({0, 0, 0.1f});
+  f.RayName({0, 0.5f, 0}, {0, 0, 1}, 10);
+  EXPECT_EQ(world->mirrorings(), before + 1) << "its own scene's change it does see";
+}
+
 TEST(Mirror, AnObjectKeptAcrossLoadsMovesToTheSurvivingScenesWorld) {
   Fixture f([](Scene& s) { Box(s, "Music", {0, 0, 5}, {1, 1, 1}); });
   f.Steps(1);

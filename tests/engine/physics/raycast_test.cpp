@@ -4,6 +4,8 @@
 
 #include "fixture.h"
 #include "platform/game_object.h"
+#include "platform/physics_backend.h"
+#include "platform/render.h"
 
 namespace {
 

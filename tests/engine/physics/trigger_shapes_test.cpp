@@ -6,6 +6,7 @@
 
 #include "fixture.h"
 #include "platform/game_object.h"
+#include "platform/render.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 
 #include "engine/prefs/sqlite_prefs.h"
 #include "prefs_fixture.h"
+#include "tests/support/test_seed.h"
 #include "writer_process.h"
 
 namespace engine::prefs::testing {
@@ -63,9 +64,7 @@ void PrintTo(const KillCase& c, std::ostream* os) {
 class KilledWriter : public ::testing::TestWithParam<KillCase> {};
 
 TEST_P(KilledWriter, EverySaveThatReturnedSurvivesSigkillAtARandomMoment) {
-  const unsigned seed = std::random_device{}();
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  std::mt19937 random(seed);
+  testing_support::SeededRandom random;
   std::uniform_int_distribution<int> saves(0, 4), micros(0, 4000);
   TempFolder folder;
   const std::string db = folder.File("prefs.db");
@@ -84,9 +83,7 @@ TEST_P(KilledWriter, EverySaveThatReturnedSurvivesSigkillAtARandomMoment) {
 }
 
 TEST_P(KilledWriter, AStoreKilledWhileBeingCreatedOpensCleanly) {
-  const unsigned seed = std::random_device{}();
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  std::mt19937 random(seed);
+  testing_support::SeededRandom random;
   std::uniform_int_distribution<int> micros(0, 5000);
   for (int round = 0; round < GetParam().rounds / 4; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));

@@ -21,9 +21,11 @@ TEST_F(CatchTest, ExactlyAtTheChaseRadiusNoDestinationIsSetAndJustInsideItIs) {
     SCOPED_TRACE(testing::Message() << "player at " << c.x);
     y.dozara->transform()->SetPosition({0, 0, 0});
     PlayerAt({c.x, 0, 0});
-    unsigned long long before = agent->destinationVersion();
+    // A destination nobody would choose: a chasing frame replaces it with the player's feet.
+    const platform::Vec3 elsewhere{-50, 0, -50};
+    agent->SetDestination(elsewhere);
     r.Frames(1);
-    EXPECT_EQ(agent->destinationVersion() != before, c.chases);
+    EXPECT_EQ(agent->destination() != elsewhere, c.chases);
   }
 }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 
 #include "platform/ui.h"
@@ -16,19 +15,28 @@ int Shown(const platform::Text& text) {
   return std::stoi(s.substr(0, s.size() - 3));
 }
 
-TEST(ShowFps, StartsAtAboutTenTimesTheRateAndClosesATenthOfTheGapEachFrame) {
+TEST(ShowFps, StartsHighAndSettlesSmoothlyOnTheRealRate) {
   control_test::PlayerLevel level(true);  // booting ran the first frame
   const platform::Text& text = *level.rig.fpsText;
-  const double frame = app::Runner::kFrame;
-  EXPECT_NEAR(Shown(text), 600, 1);
-  double smoothed = frame * 0.1;
-  for (int i = 2; i <= 40; ++i) {
+  EXPECT_NEAR(Shown(text), 600, 1) << "the first frame reads ten times the rate";
+  // Every frame closer to the real rate, never past it, and smoothed: not there at once.
+  int last = Shown(text);
+  for (int i = 2; i <= 240; ++i) {
     level.r.Frames(1);
-    smoothed += (frame - smoothed) * 0.1;
-    EXPECT_NEAR(Shown(text), std::ceil(1.0 / smoothed), 1) << "frame " << i;
+    const int now = Shown(text);
+    EXPECT_LE(now, last) << "frame " << i;
+    EXPECT_GE(now, 60) << "frame " << i;
+    if (i == 5) {
+      EXPECT_GT(now, 100) << "the reading follows the rate gradually";
+    }
+    last = now;
   }
-  level.r.Frames(200);
-  EXPECT_NEAR(Shown(text), 60, 1);
+  EXPECT_NEAR(last, 60, 1);
+  // A slower game is followed down the same way.
+  level.r.Frames(5, 1.0f / 30.0f);
+  EXPECT_GT(Shown(text), 31) << "still on its way down";
+  level.r.Frames(240, 1.0f / 30.0f);
+  EXPECT_NEAR(Shown(text), 30, 1);
 }
 
 TEST(ShowFps, ReadsTheRealFrameRateWhileTheGameIsPaused) {

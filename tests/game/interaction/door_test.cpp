@@ -89,7 +89,7 @@ const Colour kColours[] = {
 class DoorTest : public ::testing::TestWithParam<Colour> {
  protected:
   void SetUp() override {
-    testing_support::ResetFlags();
+    testing_support::ResetProcessFlags();
     testing_support::BootFixture(runner, [this](platform::Scene& s) { Build(s, scene); });
   }
   app::Runner runner{app::Runner::FixtureOptions()};

@@ -122,7 +122,7 @@ void Build(platform::Scene& s, FixtureScene& out) {
 class FixturesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing_support::ResetFlags();
+    testing_support::ResetProcessFlags();
     testing_support::BootFixture(runner, [this](platform::Scene& s) { Build(s, scene); });
   }
   bool Active(const std::string& name) { return scene[name]->activeSelf(); }

@@ -100,7 +100,7 @@ const Colour kColours[] = {
 class LockTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing_support::ResetFlags();
+    testing_support::ResetProcessFlags();
     testing_support::BootFixture(runner, [this](platform::Scene& s) { Build(s, scene); });
   }
   app::Runner runner{app::Runner::FixtureOptions()};

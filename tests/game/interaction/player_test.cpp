@@ -109,7 +109,7 @@ TEST_F(FocusTest, EachTargetShowsExactlyItsPromptMarkerAndText) {
 TEST_F(FocusTest, NothingBeyondTheReachIsFocused) {
   const float reach = s.focus().interactDistance;
   const auto& wrench = s.Get("Wrench");
-  const Vec3 c = LevelSession::CentreOf(wrench);
+  const Vec3 c = testing_support::CentreOf(wrench);
   const float half = 0.1f;  // the wrench's half width across x
   for (auto [gap, focused] : {std::pair{reach - 0.05f, true}, std::pair{reach + 0.05f, false}}) {
     SCOPED_TRACE(gap);
@@ -129,7 +129,7 @@ TEST_F(FocusTest, AnObjectOnAMaskedLayerIsLookedThrough) {
   auto& wrench = s.Get("Wrench");
   wrench.layer = platform::kIgnoreRaycastLayer;
   FocusRedKey();
-  const Vec3 c = LevelSession::CentreOf(wrench);
+  const Vec3 c = testing_support::CentreOf(wrench);
   s.LookFrom(c - Vec3{1.5f, 0, 0}, c);
   ExpectOnly(nullptr, "Point_Inactive");
   EXPECT_EQ(Text(), "");

@@ -206,7 +206,7 @@ const Case kCases[] = {
 class RestoreTest : public ::testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
-    testing_support::ResetFlags();
+    testing_support::ResetProcessFlags();
     GetParam().store(s.runner.prefs());
     s.runner.prefs().Save();
     s.Boot(scenes::level::kThirdPersonIndex);
@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(StoredGames, RestoreTest, ::testing::ValuesIn(kCases),
                          [](const auto& p) { return std::string(p.param.label); });
 
 TEST(RestoreDoorsTest, ALevelAfterAWipeDoesNotInheritTheLastLevelsOpenDoors) {
-  testing_support::ResetFlags();
+  testing_support::ResetProcessFlags();
   InventoryManager::red_door_opened = true;  // left over from an earlier level of this run
   level_test::LevelSession s;
   s.Boot(scenes::level::kFirstPersonIndex);

@@ -10,6 +10,7 @@
 #include "platform/nav.h"
 #include "scenes/level/level_layout.h"
 #include "tests/support/level_session.h"
+#include "tests/support/process_flags.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ const Gate kChain[] = {
 class LevelChain : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    game::InventoryManager::gameover_dozara = game::InventoryManager::gameover_vudi = false;
+    testing_support::ResetProcessFlags();
     s.Boot(GetParam());
   }
   bool Reachable(const char* item) {

@@ -8,13 +8,14 @@
 #include "game/interaction/door_piece.h"
 #include "platform/nav.h"
 #include "scenes/level/level_layout.h"
+#include "tests/support/process_flags.h"
 
 namespace {
 
 class LevelChasers : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    game::InventoryManager::gameover_dozara = game::InventoryManager::gameover_vudi = false;
+    testing_support::ResetProcessFlags();
     s.Boot(GetParam());
   }
   level_test::LevelSession s;

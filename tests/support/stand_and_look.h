@@ -1,7 +1,7 @@
 #pragma once
-// Playing the real level as a player would: stand next to a thing, turn the camera rig to face
-// it, let the focus ray find it, and press only the prompt it shows. The pose and the camera's
-// angles go through the kit's own controls; nothing else of the scene is touched.
+// A test seam for tests about what the prompts do, not about getting there: the player is put
+// next to a thing, the camera rig turned to face it, and only the prompt the focus ray then
+// shows is pressed. (Walking there is the autopilot's job, autopilot.h.)
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,21 +14,13 @@
 #include "kit/camera_controller.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
+#include "tests/support/process_flags.h"
+#include "tests/support/scene_probe.h"
 
 namespace escape_test {
 
 using platform::GameObject;
 using platform::Vec3;
-
-// Every process-wide flag back to a fresh start, as between two runs of the game.
-inline void FreshProcess() {
-  using game::InventoryManager;
-  for (const auto& item : game::kItems) InventoryManager::Carried(item.kind) = false;
-  InventoryManager::green_door_opened = InventoryManager::red_door_opened = false;
-  InventoryManager::blue_door_opened = InventoryManager::orange_door_opened = false;
-  InventoryManager::yellow_door_opened = false;
-  InventoryManager::gameover_dozara = InventoryManager::gameover_vudi = false;
-}
 
 // One step of play: where to stand (feet), what to look at, which prompt to press.
 struct Move {
@@ -49,21 +41,9 @@ class Walker {
 
   kit::CameraController* rig() { return runner.scene().FindComponent<kit::CameraController>(); }
 
-  static Vec3 CentreOf(const GameObject& g) {
-    auto* box = g.GetComponent<platform::BoxCollider>();
-    return g.transform()->TransformPoint(box ? box->center() : Vec3{});
-  }
-
-  // The walk is about the prompts, not about running: the chasers' rule is switched off so
-  // that one passing by does not end the walk (their catch has its own tests).
-  void CalmChasers() {
-    runner.scene().ForEachComponent<game::Dozara>([](game::Dozara& c) { c.SetEnabled(false); });
-    runner.scene().ForEachComponent<game::Vudi>([](game::Vudi& c) { c.SetEnabled(false); });
-  }
-
   // Stands at `feet` and turns the camera rig so that the view's centre runs through `at`.
   void Face(Vec3 feet, Vec3 at) {
-    CalmChasers();
+    testing_support::CalmChasers(runner.scene());
     GameObject& player = runner.Get("Player");
     if (auto* body = player.GetComponent<platform::Rigidbody>()) body->SetVelocity({});
     player.transform()->SetPosition(feet);
@@ -83,7 +63,7 @@ class Walker {
   ::testing::AssertionResult Play(const Move& m) {
     GameObject* target = runner.Find(m.target);
     if (!target) return ::testing::AssertionFailure() << "no active " << m.target;
-    Face(m.feet, CentreOf(*target) + Vec3{0, m.aimUp, 0});
+    Face(m.feet, testing_support::CentreOf(*target) + Vec3{0, m.aimUp, 0});
     if (!runner.Tap(m.prompt))
       return ::testing::AssertionFailure() << m.prompt << " not offered at " << m.target;
     if (m.pauses) {
@@ -99,7 +79,7 @@ class Walker {
   ::testing::AssertionResult Take(const std::string& tag, const char* prompt) {
     GameObject* item = runner.scene().FindWithTag(tag);
     if (!item) return ::testing::AssertionFailure() << "nothing tagged " << tag;
-    Face(item->transform()->position() + Vec3{0, 0, -1.2f}, CentreOf(*item));
+    Face(item->transform()->position() + Vec3{0, 0, -1.2f}, testing_support::CentreOf(*item));
     if (!runner.Tap(prompt))
       return ::testing::AssertionFailure() << prompt << " not offered for " << tag;
     return ::testing::AssertionSuccess();
