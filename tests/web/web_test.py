@@ -140,6 +140,14 @@ class Suite:
         code = self.run_page(script=self.script("empty_store.script"), prefs="another", mute=1)
         check(code == 0, f"another store name saw the keys: exit {code}:\n{self.log_tail()}")
 
+    def test_a_game_that_cannot_start_says_why_on_the_page(self):
+        code = self.run_page(scene=99, prefs="bad", mute=1)
+        check(code == 2, f"exit {code}, wanted 2:\n{self.log_tail()}")
+        shown = self.page.evaluate("document.getElementById('message').textContent") or ""
+        visible = self.page.evaluate("getComputedStyle(document.getElementById('overlay')).display")
+        check(visible == "flex" and "not in the build" in shown,
+              f"the page shows {visible!r}: {shown!r}")
+
     def test_the_level_is_drawn(self):
         self.page.navigate(self.server.url(scene=4, script=self.script("hold_level.script"),
                                            prefs="shot", mute=1))
