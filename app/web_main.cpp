@@ -81,6 +81,12 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // The browser paces the frames itself (its timer or the display's refresh), so the window
+  // must not wait out a frame cap of its own: a wait inside a frame would freeze the page.
+  const bool replay = !line.script.empty() || line.frames.has_value() || line.headless;
+  const int tickFps = line.fps.value_or(60);
+  if (!line.headless) line.fps = 0;
+
   std::string error;
   int status = 0;
   g_session = app::Session::Start(line, kProcessStart, env, &error, &status);
@@ -93,11 +99,9 @@ int main(int argc, char** argv) {
   // A scripted or counted run (tests, bug reports) ticks on a timer: it keeps going when the
   // browser's frames are throttled or simulated (--virtual-time-budget). A player's run follows
   // the display's refresh, which the browser stops while the page is hidden.
-  const bool replay = !line.script.empty() || line.frames.has_value() || line.headless;
   emscripten_set_main_loop(Tick, 0, 0);
   if (replay) {
-    const int fps = line.fps.value_or(60);
-    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, fps > 0 ? 1000 / fps : 0);
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 1000 / tickFps);
   } else {
     emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
   }
