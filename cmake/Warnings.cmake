@@ -1,12 +1,12 @@
 # One place for compiler flags, applied to every target of ours through carnival_apply_flags().
 # -Wnull-dereference is left out: GCC 12 raises it at -O2 inside the standard library's own
 # iterators, where no null can reach.
-set(CARNIVAL_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wcast-align
+set(CARNIVAL_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wcast-align
     -Woverloaded-virtual -Wformat=2 -Wimplicit-fallthrough)
-# Clang (the browser build's emscripten) has no locals-only form of the shadowing warning, and
-# its full form flags every constructor argument named like its field; GCC's build checks it.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  list(APPEND CARNIVAL_WARNINGS -Wshadow=local)
+# Clang (the fuzz build, the browser build's emscripten) has no -Wshadow=local; its -Wshadow
+# says far more than we ask for.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  list(REMOVE_ITEM CARNIVAL_WARNINGS -Wshadow=local)
 endif()
 if(CARNIVAL_WERROR)
   list(APPEND CARNIVAL_WARNINGS -Werror)
@@ -17,6 +17,14 @@ if(CARNIVAL_SANITIZE)
   # The sanitizers' instrumentation makes GCC's flow analysis report uninitialised reads that
   # cannot happen; the sanitizer run itself is what catches real ones.
   list(APPEND CARNIVAL_WARNINGS -Wno-maybe-uninitialized)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# The fuzz build instruments everything it compiles for libFuzzer's coverage; only the fuzz
+# programs themselves link the fuzzer's main().
+if(CARNIVAL_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -100,9 +100,10 @@ if(NOT TARGET glm::glm)
   add_library(glm::glm INTERFACE IMPORTED GLOBAL)
   target_include_directories(glm::glm SYSTEM INTERFACE ${web_headers})
 endif()
-# stb's headers are included by their own names, as Debian's pkg-config file has it.
+# stb's headers are included by their own names, as Debian's pkg-config file has it, or as
+# <stb/...>.
 add_library(web_stb INTERFACE IMPORTED GLOBAL)
-target_include_directories(web_stb SYSTEM INTERFACE ${web_headers}/stb)
+target_include_directories(web_stb SYSTEM INTERFACE ${web_headers} ${web_headers}/stb)
 
 # Debian's emscripten finds the JavaScript modules of its optimiser only through NODE_PATH; the
 # link steps get it whoever starts the build.

@@ -11,7 +11,7 @@ file(WRITE ${CMAKE_BINARY_DIR}/web_library_funcs.json "[\"$autoResumeAudioContex
 # The command line's parser reports a bad option by throwing; only it is built with exceptions.
 target_compile_options(carnival_play PRIVATE -fexceptions)
 
-set(web_common_link -fexceptions -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+set(web_common_link -fexceptions -sFETCH=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sTOTAL_STACK=1MB)
 
 # Every level's navigation mesh, baked by the browser build's own code running in node.
@@ -39,7 +39,7 @@ target_link_libraries(carnival PRIVATE carnival_play)
 carnival_apply_flags(carnival)
 set_target_properties(carnival PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CARNIVAL_SITE_DIR} SUFFIX ".js")
 target_link_options(carnival PRIVATE ${web_common_link}
-  -sENVIRONMENT=web -sEXIT_RUNTIME=1 -sFETCH=1
+  -sENVIRONMENT=web -sEXIT_RUNTIME=1
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sEXPORTED_RUNTIME_METHODS=FS
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web_library_funcs.json

@@ -73,6 +73,7 @@ void Engine::Frame(float realDelta) {
   // 3. Frame callbacks; 4. sequences; 5. navigation; 6. late update.
   for (Scene* s : scenes) s->RunStarts();
   for (Scene* s : scenes) s->RunUpdate();
+  web().Poll();
   for (Scene* s : scenes) s->RunCoroutines();
   for (Scene* s : scenes)
     if (s->nav()) s->nav()->Update(time_.deltaTime());

@@ -7,7 +7,7 @@
 //  2. fixed physics steps (FixedUpdate of components: the walker and mover; then the world step
 //     with its trigger stay and leave events), as many as game time allows, none at scale 0;
 //  3. Update of active components;
-//  4. resumption of waiting sequences;
+//  4. web requests complete (the web service is polled), then waiting sequences resume;
 //  5. navigation crowd update;
 //  6. LateUpdate (animation and camera follow);
 //  7. render;
@@ -28,6 +28,7 @@
 #include "platform/scene_manager.h"
 #include "platform/system_services.h"
 #include "platform/time.h"
+#include "platform/web.h"
 
 namespace platform {
 
@@ -51,6 +52,7 @@ struct Services {
   SystemServices* system = nullptr;
   AudioDevice* audio = nullptr;
   Renderer* renderer = nullptr;  // optional
+  WebRequests* web = nullptr;    // optional: without one, every request fails as offline
 };
 
 struct Backends {
@@ -78,6 +80,7 @@ class Engine {
   Haptics& haptics() { return *services_.haptics; }
   SystemServices& system() { return *services_.system; }
   AudioDevice& audio() { return *services_.audio; }
+  WebRequests& web() { return services_.web ? *services_.web : offlineWeb_; }
   // What the command line chose for this run (mute, look sensitivity, config server).
   const LaunchSettings& launch() const { return launch_; }
 
@@ -117,6 +120,7 @@ class Engine {
   Screen screen_;
   EventSystem events_;
   SceneManager scenes_;
+  OfflineWebRequests offlineWeb_;
   float fixedAccumulator_ = 0;
   bool inFrame_ = false;
   bool applicationPaused_ = false;

@@ -83,6 +83,10 @@ class Graphic : public Component {
 struct Sprite {
   std::shared_ptr<const Texture> texture;
   std::string name;
+  // The part of the texture it shows, in texture pixels; an empty rect means the whole texture.
+  Rect rect;
+  // The point the sprite turns and is placed around, as a fraction of the rect.
+  Vec2 pivot{0.5f, 0.5f};
 };
 
 class Image : public Behaviour<Image, Graphic> {

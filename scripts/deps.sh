@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and test. Idempotent: when all are
-# present it prints nothing and touches nothing.
+# present it prints nothing and touches nothing. clang and its runtime build the fuzz targets
+# (scripts/fuzz.sh).
 #   bash scripts/deps.sh          the native build and its tests
 #   bash scripts/deps.sh --web    also the browser build (emscripten) and its tests (chromium)
 set -euo pipefail
@@ -18,6 +19,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev
   libcurl4-openssl-dev libstb-dev libglm-dev libcpp-httplib-dev libcli11-dev
   fonts-dejavu-core xvfb xauth clang-format
+  clang libclang-rt-14-dev
 )
 if [ "$web" -eq 1 ]; then
   packages+=(emscripten chromium python3)

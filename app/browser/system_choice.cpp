@@ -3,6 +3,7 @@
 
 #include "build_settings.h"
 #include "engine/browser/browser_services.h"
+#include "engine/browser/fetch_web.h"
 #include "engine/browser/storage_prefs.h"
 
 namespace app {
@@ -23,6 +24,10 @@ SystemBackends MakeSystemBackends(platform::Log& log) {
   b.haptics = std::make_unique<engine::browser::BrowserHaptics>(log);
   b.adverts = std::make_unique<engine::browser::BrowserAdverts>(log);
   return b;
+}
+
+std::unique_ptr<platform::WebRequests> MakeWebRequests(const engine::web::Limits& limits) {
+  return std::make_unique<engine::browser::FetchWebRequests>(limits);
 }
 
 }  // namespace app

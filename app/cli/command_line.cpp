@@ -156,6 +156,11 @@ class Converter {
     for (char c : scheme)
       if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.')
         return Fail(option, text, shape);
+    // The game fetches its configuration over the web only.
+    std::string lower;
+    for (char c : scheme) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower != "http" && lower != "https")
+      return Fail(option, text, "the scheme must be http or https");
     std::string host = text.substr(sep + 3);
     if (const std::size_t colon = host.rfind(':'); colon != std::string::npos) {
       long long port = 0;

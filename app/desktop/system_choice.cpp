@@ -2,6 +2,7 @@
 #include "app/wiring/system_choice.h"
 
 #include "engine/prefs/sqlite_prefs.h"
+#include "engine/web/curl_web.h"
 
 #if CARNIVAL_HAVE_DESKTOP
 #include "engine/services/desktop_services.h"
@@ -24,6 +25,10 @@ SystemBackends MakeSystemBackends(platform::Log& log) {
   (void)log;
 #endif
   return b;
+}
+
+std::unique_ptr<platform::WebRequests> MakeWebRequests(const engine::web::Limits& limits) {
+  return std::make_unique<engine::web::CurlWebRequests>(limits);
 }
 
 }  // namespace app

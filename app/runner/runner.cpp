@@ -19,6 +19,9 @@ Runner::Runner(Options options) : options_(std::move(options)) {
   w.navigation = options_.navigation;
   w.registerScenes = options_.registerScenes;
   w.seed = options_.seed;
+  w.network = options_.network;
+  w.webLimits = options_.webLimits;
+  w.launch = options_.launch;
   w.bakeFolder = options_.bakeFolder.empty() ? ProcessTempBakeFolder() : options_.bakeFolder;
   std::string error;
   wiring_ = Wiring::Build(w, &error);

@@ -26,6 +26,12 @@ class Runner {
     unsigned seed = 12345;
     // Empty: the process's own temporary folder (app::ProcessTempBakeFolder).
     std::filesystem::path bakeFolder;
+    // Off: no network, every web request fails at the next frame (the engine's offline
+    // service). On: real requests through libcurl, within these limits.
+    bool network = false;
+    engine::web::Limits webLimits;
+    // What a command line would have chosen (the config server, say).
+    platform::LaunchSettings launch;
   };
   static constexpr float kFrame = 1.0f / 60.0f;
   // The real backends but no scene in the build: a test registers its own fixture scenes.
@@ -47,6 +53,8 @@ class Runner {
   engine::headless::HeadlessHaptics& haptics() { return wiring_->haptics(); }
   engine::headless::HeadlessSystem& system() { return wiring_->system(); }
   engine::headless::HeadlessAudio& audio() { return wiring_->audio(); }
+  // The libcurl service when the network is on, else nullptr.
+  engine::web::CurlWebRequests* network() { return wiring_->network(); }
 
   // Loads a build index now (outside a frame) and runs one frame so that everything started.
   void Boot(int buildIndex);

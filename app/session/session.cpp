@@ -119,6 +119,7 @@ std::unique_ptr<Session> Session::Start(const CommandLine& line, Clock::time_poi
   wo.launch.mute = line.mute;
   wo.launch.lookSensitivity = line.lookSensitivity;
   wo.launch.configServer = line.configServer;
+  wo.network = true;
   wo.window.width = line.width;
   wo.window.height = line.height;
   wo.window.fullscreen = line.fullscreen;

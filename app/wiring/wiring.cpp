@@ -102,6 +102,10 @@ std::unique_ptr<Wiring> Wiring::Build(const WiringOptions& options, std::string*
     self.prefs_ = OpenPrefStore(options.prefsPath, self.backendLog_);
   }
   services.prefs = self.prefs_.get();
+  if (options.network) {
+    self.web_ = MakeWebRequests(options.webLimits);
+    services.web = self.web_.get();
+  }
 
   platform::Backends backends;
   if (options.physics) backends.physics = engine::physics::MakeBulletWorld;

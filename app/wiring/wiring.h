@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/headless/headless_services.h"
+#include "engine/web/curl_web.h"
 #include "platform/engine.h"
 #include "platform/launch_settings.h"
 
@@ -46,6 +47,10 @@ struct WiringOptions {
   // Where navigation bakes are kept; empty: nowhere (every level load builds its mesh).
   std::filesystem::path bakeFolder;
   platform::LaunchSettings launch;
+  // Real web requests (libcurl on the desktop, the page's fetch in the browser) within these
+  // limits; off, every request fails as offline.
+  bool network = false;
+  engine::web::Limits webLimits;
   WindowSettings window;          // Display::Window only
   std::filesystem::path dataDir;  // fonts and other files the renderer reads
 };
@@ -69,6 +74,10 @@ class Wiring {
   engine::headless::HeadlessHaptics& haptics() { return haptics_; }
   engine::headless::HeadlessSystem& system() { return system_; }
   engine::headless::HeadlessAudio& audio() { return audio_; }
+  // The libcurl service when the network is on (on the desktop), else nullptr.
+  engine::web::CurlWebRequests* network() {
+    return dynamic_cast<engine::web::CurlWebRequests*>(web_.get());
+  }
 
   // Windowed: feeds the window's events into the engine; false once the player closed it.
   // Headless: nothing to pump, always true.
@@ -95,6 +104,8 @@ class Wiring {
   engine::headless::HeadlessAudio audio_;
   std::unique_ptr<engine::nav::NavBakeStore> bakes_;
   std::unique_ptr<platform::PrefStore> prefs_;
+  // Made before the engine and gone after it: the scenes' requests are let go first.
+  std::unique_ptr<platform::WebRequests> web_;
   // The window and renderer: made before the engine and gone after it, which draws through them.
   std::unique_ptr<Windowed> windowed_;
   bool quitAsked_ = false;

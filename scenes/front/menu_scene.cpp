@@ -21,6 +21,7 @@
 #include "scenes/front/front_scenes.h"
 #include "scenes/front/front_sounds.h"
 #include "scenes/front/front_ui.h"
+#include "scenes/remote/promotion_panels.h"
 #include "scenes/wiring.h"
 
 namespace scenes::front {
@@ -191,6 +192,8 @@ void Wire(Scene& scene) {
     w.Resolve(*story, {{&frontend::StoryLink::FadePanel, "FadePanel"}});
     w.Bind("Story", [story] { story->Open(); });
   }
+  // The remote configuration and the cross-promotion panel, on "RemoteConfig".
+  scenes::remote::WireMenuPromotion(w);
   w.Check();
 }
 

@@ -22,6 +22,7 @@
 #include "scenes/level/level_sounds.h"
 #include "scenes/level/player_rig.h"
 #include "scenes/level/ui_parts.h"
+#include "scenes/remote/promotion_panels.h"
 #include "scenes/wiring.h"
 
 namespace scenes::level {
@@ -303,6 +304,7 @@ void BuildManager(Scene& scene, LevelRefs& refs) {
   refs.desktopControls->PauseButtons = {pause, resume};
   MakeButton(scene, "MainMenu", refs.pausePanel, ui::PanelButton(1), button, "Main menu",
              [gm] { gm->MainMenu(); });
+  scenes::remote::BuildPauseFeaturedCard(scene, refs.pausePanel);
   refs.pausePanel->SetActive(false);
   gm->PausePanel = refs.pausePanel;
 

@@ -118,6 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "--config-server \"http://host:99999\": the port must be"},
         BadLine{{"--headless", "--config-server", "http://host/path"},
                 "--config-server \"http://host/path\""},
+        BadLine{{"--headless", "--config-server", "ftp://host"},
+                "--config-server \"ftp://host\": the scheme must be http or https"},
         BadLine{{"--headless", "--bogus"}, "--bogus"}, BadLine{{"--headless", "extra"}, "extra"},
         BadLine{{"--headless", "--screenshot", "shot.png"},
                 "--screenshot \"shot.png\": needs a window"},

@@ -51,9 +51,35 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class ConfigHandler(http.server.BaseHTTPRequestHandler):
+    """A remote configuration server on another origin than the page's."""
+
+    allow_page = False
+    document = b"1\n"
+
+    def do_GET(self):
+        if urllib.parse.urlsplit(self.path).path != "/Android/TumboVivuriz8/config.php":
+            self.send_error(404)
+            return
+        self.send_response(200)
+        self.send_header("Content-Type", "text/plain")
+        self.send_header("Content-Length", str(len(self.document)))
+        if self.allow_page:
+            self.send_header("Access-Control-Allow-Origin", "*")
+        self.end_headers()
+        self.wfile.write(self.document)
+
+    def log_message(self, *args):
+        pass
+
+
+class AllowingConfigHandler(ConfigHandler):
+    allow_page = True
+
+
 class Server:
-    def __init__(self, site):
-        handler = functools.partial(Handler, directory=site)
+    def __init__(self, site, handler=None):
+        handler = handler or functools.partial(Handler, directory=site)
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.port = self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
@@ -84,6 +110,8 @@ class Suite:
         self.site = site
         self.shots = shots
         self.server = Server(site)
+        self.config_allowing = Server(None, AllowingConfigHandler)
+        self.config_refusing = Server(None, ConfigHandler)
         self.profile = tempfile.mkdtemp(prefix="carnival-web-profile-")
         self.browser = cdp.Browser(self.profile, WIDTH, HEIGHT)
         self.page = cdp.Page(self.browser)
@@ -91,6 +119,8 @@ class Suite:
     def close(self):
         self.browser.close()
         self.server.close()
+        self.config_allowing.close()
+        self.config_refusing.close()
         shutil.rmtree(self.profile, ignore_errors=True)
 
     def log_tail(self, n=25):
@@ -147,6 +177,16 @@ class Suite:
         visible = self.page.evaluate("getComputedStyle(document.getElementById('overlay')).display")
         check(visible == "flex" and "not in the build" in shown,
               f"the page shows {visible!r}: {shown!r}")
+
+    def test_the_configuration_reaches_the_menu_only_from_a_server_that_allows_the_page(self):
+        allowing = f"http://127.0.0.1:{self.config_allowing.port}"
+        code = self.run_page(script=self.script("config_allowed.script"), prefs="cfg", mute=1,
+                             **{"config-server": allowing})
+        check(code == 0, f"from a server that allows the page: exit {code}:\n{self.log_tail()}")
+        refusing = f"http://127.0.0.1:{self.config_refusing.port}"
+        code = self.run_page(script=self.script("config_refused.script"), prefs="cfg", mute=1,
+                             **{"config-server": refusing})
+        check(code == 0, f"from a server without the header: exit {code}:\n{self.log_tail()}")
 
     def test_the_level_is_drawn(self):
         self.page.navigate(self.server.url(scene=4, script=self.script("hold_level.script"),

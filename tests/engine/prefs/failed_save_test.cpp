@@ -124,7 +124,9 @@ TEST_F(PrefsTest, AStoreThatCannotBeCreatedKeepsWorkingFromMemory) {
 
 TEST_F(PrefsTest, AKeyTooLongToWriteIsRefusedWhereItIsSetAndNeverHoldsUpTheOthers) {
   auto store = Open();
-  const std::string too_long = "progress_" + std::string(kMaxKeyBytes, 'x');
+  // Built by append: GCC 12 at -O3 warns falsely about the bounds of a concatenation this long.
+  std::string too_long = "progress_";
+  too_long.append(kMaxKeyBytes, 'x');
   store.SetInt(too_long, 1);
   store.SetFloat(too_long, 1.0f);
   ASSERT_EQ(log_.lines.size(), 2u);

@@ -1,0 +1,14 @@
+#pragma once
+// What the cross-promotion panels share: a sprite that shows a whole downloaded picture.
+#include <memory>
+
+#include "platform/render.h"
+#include "platform/ui.h"
+
+namespace remote {
+
+// The rectangle from (0, 0) to the texture's width and height, turned around its centre.
+std::shared_ptr<const platform::Sprite> WholePictureSprite(
+    const std::shared_ptr<const platform::Texture>& texture);
+
+}  // namespace remote
