@@ -42,7 +42,7 @@ void Joystick::Follow(Vec2 screen) {
   auto* ring = gameObject()->GetComponent<platform::RectTransform>();
   if (!ring) return;
   const platform::Screen& s = engine().screen();
-  platform::Rect r = ring->ScreenRect(s.width, s.height);
+  platform::Rect r = ring->ScreenRect(s);
   float radius = r.width * 0.5f * handleRange;
   if (radius <= 0) return;
   Vec2 offset = (screen - r.center()) / radius;

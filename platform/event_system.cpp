@@ -75,7 +75,7 @@ GameObject* EventSystem::HitTest(Vec2 screen) const {
         auto* graphic = g->GetComponent<Graphic>();
         auto* rt = g->GetComponent<RectTransform>();
         if (graphic && graphic->enabled() && graphic->raycastTarget && rt &&
-            rt->ScreenRect(s.width, s.height).Contains(screen)) {
+            rt->ScreenRect(s).Contains(screen)) {
           if (!best || canvas.sortingOrder >= bestOrder) {
             best = g;
             bestOrder = canvas.sortingOrder;
@@ -91,7 +91,7 @@ GameObject* EventSystem::HitTest(Vec2 screen) const {
 
 Rect EventSystem::ScreenRectOf(const GameObject& object) const {
   const Screen& s = engine_.screen();
-  if (auto* rt = object.GetComponent<RectTransform>()) return rt->ScreenRect(s.width, s.height);
+  if (auto* rt = object.GetComponent<RectTransform>()) return rt->ScreenRect(s);
   return {};
 }
 
@@ -124,6 +124,8 @@ void EventSystem::Down(int id, Vec2 p) {
   GameObject* target = HandlerTarget(HitTest(p));
   presses_[id] = Press{target, p, p};
   PointerEventData e{id, p, {}, p};
+  if (target)
+    if (auto* button = target->GetComponent<Button>()) button->SetPressed(true);
   Send(target, [&](PointerHandler& h) { h.OnPointerDown(e); });
 }
 
@@ -142,6 +144,8 @@ void EventSystem::Up(int id, Vec2 p) {
   presses_.erase(it);
   GameObject* target = press.target.get();
   PointerEventData e{id, p, p - press.last, press.pressPosition};
+  if (target)
+    if (auto* button = target->GetComponent<Button>()) button->SetPressed(false);
   Send(target, [&](PointerHandler& h) { h.OnPointerUp(e); });
   if (target && HandlerTarget(HitTest(p)) == target)
     Send(target, [&](PointerHandler& h) { h.OnPointerClick(e); });

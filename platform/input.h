@@ -19,9 +19,24 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
+// Insets from the edges of the screen, in pixels: the parts a notch, rounded corners or a
+// system bar cover.
+struct ScreenInsets {
+  float left = 0, top = 0, right = 0, bottom = 0;
+  constexpr bool operator==(const ScreenInsets&) const = default;
+};
+
 struct Screen {
+  Screen() = default;
+  Screen(int width_, int height_) : width(width_), height(height_) {}
   int width = 1280;
   int height = 720;
+  // Full-screen canvases lay their anchors inside these insets, so a control never sits under
+  // a notch; backdrops that ask for it still cover the whole screen.
+  ScreenInsets safeArea;
+  // Pixels per inch of the display, 0 where the platform does not say; touch targets use it to
+  // keep a physical size on any phone.
+  float dpi = 0;
 };
 
 // A game controller's sticks and buttons, laid out like the common console pad.

@@ -17,6 +17,8 @@ struct Texture {
   std::vector<unsigned char> rgba;
 };
 
+// Triangles are front-facing when their corners run counter-clockwise as seen from outside
+// (the renderer also takes the other order and turns it round, judging by the normals).
 struct Mesh {
   std::string name;
   std::vector<Vec3> vertices;
@@ -24,6 +26,8 @@ struct Mesh {
   std::vector<Vec2> uvs;      // empty, or one per vertex (for textured materials)
   std::vector<Color> colors;  // empty, or one per vertex, multiplied with the material colour
   std::vector<unsigned> indices;
+  // Bump after changing the data of a mesh already drawn, so the renderer uploads it again.
+  unsigned revision = 0;
 };
 
 struct Material {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/input.h"
 #include "platform/math.h"
 
 namespace platform {
@@ -60,6 +61,9 @@ class Canvas : public Behaviour<Canvas> {
   // 0 scales with the screen's width, 1 with its height, in between a blend of the two.
   float matchWidthOrHeight = 0.5f;
   int sortingOrder = 0;
+  // The smallest a button of this canvas may be, in millimetres on the display, where the
+  // screen reports its DPI (0: no minimum). A finger needs about 9 mm whatever the phone.
+  float minTouchTargetMm = 0;
   float ScaleFactor(int screenWidth, int screenHeight) const;
 };
 
@@ -70,8 +74,19 @@ class RectTransform : public Behaviour<RectTransform> {
   Vec2 pivot{0.5f, 0.5f};
   Vec2 anchoredPosition;
   Vec2 sizeDelta{100, 100};
-  // Where this element lies on a screen of the given size, in pixels (origin bottom-left).
+  // A backdrop or a fade: the element itself covers the whole screen, notch and bars
+  // included, while its children are still laid out inside the safe area.
+  bool ignoreSafeArea = false;
+  // Where this element lies on the screen, in pixels (origin bottom-left): inside the safe
+  // area, and a button grown to its canvas's minimum touch size.
+  Rect ScreenRect(const Screen& screen) const;
+  // The same on a screen of this size with no insets and no known DPI.
   Rect ScreenRect(int screenWidth, int screenHeight) const;
+
+ private:
+  // The rect this element's children are laid out in.
+  Rect ContentRect(const Screen& screen) const;
+  Rect Layout(const Screen& screen, bool forChildren) const;
 };
 
 class Graphic : public Component {
@@ -113,12 +128,21 @@ class Button : public Behaviour<Button>, public PointerHandler {
   void OnPointerDown(const PointerEventData&) override;
   void OnPointerUp(const PointerEventData&) override;
   void OnPointerClick(const PointerEventData&) override;
+  // Held by a pointer right now: drawn darker so the finger sees the press.
+  bool pressed() const { return pressedBy_ > 0; }
+  // The event system's side: one call per press and one per its release, which comes even when
+  // the button was hidden in between, so it never comes back looking held.
+  void SetPressed(bool on) {
+    if (on && interactable) ++pressedBy_;
+    if (!on && pressedBy_ > 0) --pressedBy_;
+  }
   // A button hidden while pressed is released (onPointerUp): the finger's lift would never
   // reach it, and what it holds (a jump) would stay held.
   void OnDisable() override;
 
  private:
   bool pressed_ = false;
+  int pressedBy_ = 0;  // two fingers may hold one button
 };
 
 class Slider : public Behaviour<Slider>, public PointerHandler {

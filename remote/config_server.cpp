@@ -22,12 +22,18 @@ bool Ipv6Char(char c) {
 
 std::string ConfigServer::Url() const {
   std::string url = scheme + "://" + host;
-  if (port != 0) url += ":" + std::to_string(port);
+  if (port != 0) {
+    // Appended apart: GCC 12 at -O3 warns falsely about ":" + std::to_string(...).
+    url += ':';
+    url += std::to_string(port);
+  }
   return url + kConfigPath;
 }
 
 std::optional<ConfigServer> ParseConfigServer(std::string_view text, std::string& error) {
-  const std::string quoted = "\"" + std::string(text) + "\"";
+  std::string quoted = "\"";  // by append, for GCC 12's sake as above
+  quoted.append(text);
+  quoted += '"';
   const size_t sep = text.find("://");
   if (sep == std::string_view::npos) {
     error = "config server " + quoted + " is not SCHEME://HOST[:PORT]";

@@ -16,7 +16,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libbullet-dev librecast-dev
-  libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev
+  libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri
   libcurl4-openssl-dev libstb-dev libglm-dev libcpp-httplib-dev libcli11-dev
   fonts-dejavu-core xvfb xauth clang-format
   clang libclang-rt-14-dev

@@ -125,6 +125,9 @@ std::unique_ptr<Session> Session::Start(const CommandLine& line, Clock::time_poi
   wo.window.fullscreen = line.fullscreen;
   wo.window.safeArea = line.safeArea;
   if (line.fps) wo.window.fps = *line.fps;
+  // A script replays the same frames wherever it runs: another window taking the focus (the
+  // suite runs many side by side) must not pause it.
+  wo.window.followFocus = line.script.empty();
   wo.dataDir = DataFolder();
   if (line.headless && line.fps) s->fixedDelta_ = 1.0f / static_cast<float>(*line.fps);
 

@@ -72,6 +72,7 @@ std::unique_ptr<Wiring> Wiring::Build(const WiringOptions& options, std::string*
     wo.fps = options.window.fps;
     wo.safeArea = options.window.safeArea;
     wo.title = options.window.title;
+    wo.followFocus = options.window.followFocus;
     win->window = engine::window::Window::Open(wo, error);
     if (!win->window) return nullptr;
     win->renderer = engine::render::GlesRenderer::Create(options.dataDir.string(), error);

@@ -34,6 +34,7 @@ struct WindowSettings {
   int fps = 60;                   // the frame cap
   std::array<int, 4> safeArea{};  // left, top, right, bottom insets in pixels
   std::string title = "Carnival Escape";
+  bool followFocus = true;  // false for replays: see engine::window::WindowOptions
 };
 
 struct WiringOptions {

@@ -52,7 +52,9 @@ platform::Image* MakeImage(platform::Scene& scene, const std::string& name, Game
 platform::Image* MakeFullScreen(platform::Scene& scene, const std::string& name, GameObject* parent,
                                 Color color, bool takesPresses) {
   GameObject* g = scene.CreateGameObject(name, parent->transform());
-  Fill(g);
+  // Backgrounds and fades cover the whole screen, notch included; what they hold stays inside
+  // the safe area.
+  Fill(g)->ignoreSafeArea = true;
   auto* image = g->AddComponent<platform::Image>();
   image->color = color;
   image->raycastTarget = takesPresses;

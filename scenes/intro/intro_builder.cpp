@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "intro/caption_backdrop.h"
 #include "intro/entry_zone.h"
 #include "intro/fade_in.h"
 #include "intro/intro_cop.h"
@@ -40,7 +41,7 @@ constexpr Color kGround{0.09f, 0.1f, 0.08f};
 constexpr Color kRoad{0.16f, 0.15f, 0.14f};
 constexpr Color kFence{0.32f, 0.12f, 0.1f};
 constexpr Color kGatePost{0.55f, 0.42f, 0.18f};
-constexpr Color kSign{0.85f, 0.15f, 0.2f};
+constexpr Color kSign{0.4f, 0.05f, 0.08f};
 constexpr Color kBulb{1.0f, 0.8f, 0.4f};
 constexpr Color kUniform{0.12f, 0.16f, 0.32f};
 constexpr Color kSkin{0.85f, 0.66f, 0.52f};
@@ -88,14 +89,14 @@ void BuildWorld(Scene& scene) {
   GameObject* sign = MakeBox(scene, "Gate_Sign", {0, 5.2f, 20}, {4.4f, 1, 0.2f}, kSign, false);
   auto* signRenderer = sign->GetComponent<platform::MeshRenderer>();
   auto signMaterial = std::make_shared<platform::Material>(*signRenderer->material);
-  signMaterial->emission = {0.5f, 0.05f, 0.08f};
+  signMaterial->emission = {0.22f, 0.02f, 0.04f};
   signRenderer->material = signMaterial;
   GameObject* signText = scene.CreateGameObject("Gate_SignText", sign->transform());
   signText->transform()->SetLocalPosition({0, 0, -0.15f});
   auto* text = signText->AddComponent<platform::TextMesh>();
   text->text = "CARNIVAL";
-  text->color = {1, 0.9f, 0.6f};
-  text->characterSize = 0.12f;
+  text->color = {1, 0.85f, 0.35f};
+  text->characterSize = 0.3f;
   // Beyond the fence the tents and the wheel stand dark against the sky.
   MakeBox(scene, "Tent_Far", {-8, 3, 30}, {8, 6, 8}, {0.3f, 0.08f, 0.1f}, false);
   MakeBox(scene, "Wheel_Far", {9, 7, 34}, {1, 14, 14}, {0.25f, 0.22f, 0.3f}, false);
@@ -159,9 +160,10 @@ platform::Text* Caption(Scene& scene, GameObject* canvas, const std::string& nam
                         GameObject** container) {
   *container = scenes::level::MakeImage(scene, name, canvas, spot, {0, 0, 0, 0.55f});
   platform::Text* text = scenes::level::MakeText(
-      scene, name + "_Text", *container, {{0.5f, 0.5f}, {0, 0}, spot.size - Vec2{60, 20}}, "", 44);
+      scene, name + "_Text", *container, {{0.5f, 0.5f}, {0, 0}, spot.size - Vec2{60, 20}}, "", 42);
   text->color = kCaption;
   text->alignment = platform::TextAnchor::MiddleLeft;
+  (*container)->AddComponent<::intro::CaptionBackdrop>()->caption = text;
   return text;
 }
 
@@ -172,7 +174,7 @@ void BuildIntro(Scene& scene) {
   ::intro::IntroCop* officer = BuildOfficer(scene);
 
   GameObject* canvas = scenes::level::MakeCanvas(scene, "IntroCanvas", 10);
-  const UiSpot lower{{0.5f, 0.0f}, {0, 170}, {1500, 190}};
+  const UiSpot lower{{0.5f, 0.0f}, {0, 180}, {1500, 230}};
   GameObject* first = nullptr;
   GameObject* second = nullptr;
   GameObject* place = nullptr;

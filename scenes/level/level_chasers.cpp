@@ -103,6 +103,7 @@ GameObject* FullScreen(Scene& scene, const std::string& name, GameObject* canvas
   rt->anchorMin = {0, 0};
   rt->anchorMax = {1, 1};
   rt->sizeDelta = {0, 0};
+  rt->ignoreSafeArea = true;  // the tint covers the whole screen, notch included
   auto* image = g->AddComponent<platform::Image>();
   image->color = color;
   image->raycastTarget = false;  // an overlay never takes a press meant for the panels

@@ -22,6 +22,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "scenes/audio_clips.h"
+#include "scenes/level/ui_parts.h"
 
 namespace scenes::level {
 
@@ -144,6 +145,7 @@ void BuildControls(platform::Scene& scene, const PlayerRigLayout& layout, Player
   auto* c = canvas->AddComponent<platform::Canvas>();
   c->referenceResolution = layout.referenceResolution;
   c->matchWidthOrHeight = layout.matchWidthOrHeight;
+  c->minTouchTargetMm = kMinTouchTargetMm;
   rig.canvas = canvas;
 
   // First, so that every control drawn after it takes its presses.

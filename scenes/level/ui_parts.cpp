@@ -24,6 +24,7 @@ platform::GameObject* MakeCanvas(platform::Scene& scene, const std::string& name
   canvas->referenceResolution = {1920, 1080};
   canvas->matchWidthOrHeight = 0.5f;
   canvas->sortingOrder = sortingOrder;
+  canvas->minTouchTargetMm = kMinTouchTargetMm;
   return g;
 }
 
@@ -34,6 +35,8 @@ platform::GameObject* MakePanel(platform::Scene& scene, const std::string& name,
   rt->anchorMin = {0, 0};
   rt->anchorMax = {1, 1};
   rt->sizeDelta = {0, 0};
+  // The backdrop darkens the whole screen, notch included; its buttons stay in the safe area.
+  rt->ignoreSafeArea = true;
   g->AddComponent<platform::Image>()->color = color;
   return g;
 }

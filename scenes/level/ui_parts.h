@@ -14,6 +14,9 @@ class Scene;
 
 namespace scenes::level {
 
+// Every button of the level keeps at least this size on the display, whatever the phone.
+inline constexpr float kMinTouchTargetMm = 9.0f;
+
 platform::GameObject* MakeCanvas(platform::Scene& scene, const std::string& name, int sortingOrder);
 // A full-screen backdrop that takes every press, so nothing under an open panel reacts.
 platform::GameObject* MakePanel(platform::Scene& scene, const std::string& name,

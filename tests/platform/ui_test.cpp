@@ -96,6 +96,142 @@ TEST_F(UiFixture, AButtonHiddenUnderAFingerIsReleasedOnceAndNeverClicked) {
   EXPECT_EQ(journal.events, (std::vector<std::string>{"Left down", "Left up"}));
 }
 
+platform::RectTransform* Anchor(GameObject* g, Vec2 anchor, Vec2 pivot, Vec2 offset, Vec2 size) {
+  auto* rt = g->AddComponent<platform::RectTransform>();
+  rt->anchorMin = rt->anchorMax = anchor;
+  rt->pivot = pivot;
+  rt->anchoredPosition = offset;
+  rt->sizeDelta = size;
+  return rt;
+}
+
+bool Inside(const platform::Rect& r, const platform::Rect& bounds) {
+  const float e = 0.01f;
+  return r.x >= bounds.x - e && r.y >= bounds.y - e &&
+         r.x + r.width <= bounds.x + bounds.width + e &&
+         r.y + r.height <= bounds.y + bounds.height + e;
+}
+
+struct SafeAreaFixture : ::testing::Test {
+  app::Runner r{app::Runner::FixtureOptions()};
+  platform::Screen screen;
+  void SetUp() override {
+    screen.width = 1000;
+    screen.height = 500;
+    screen.safeArea = {40, 10, 60, 30};  // left, top, right, bottom
+    r.engine().screen() = screen;
+    r.engine().scenes().Register(1, "safe", [](Scene& s) {
+      GameObject* canvas = s.CreateGameObject("Canvas");
+      canvas->AddComponent<platform::Canvas>()->referenceResolution = {1000, 500};
+      for (auto [name, anchor] :
+           {std::pair{"BottomLeft", Vec2{0, 0}}, std::pair{"TopRight", Vec2{1, 1}},
+            std::pair{"BottomRight", Vec2{1, 0}}}) {
+        GameObject* g = s.CreateGameObject(name, canvas->transform());
+        Anchor(g, anchor, anchor, {}, {100, 50});
+        g->AddComponent<platform::Image>();
+        g->AddComponent<platform::Button>();
+      }
+      GameObject* backdrop = s.CreateGameObject("Backdrop", canvas->transform());
+      auto* rt = backdrop->AddComponent<platform::RectTransform>();
+      rt->anchorMin = {0, 0};
+      rt->anchorMax = {1, 1};
+      rt->sizeDelta = {0, 0};
+      rt->ignoreSafeArea = true;
+      backdrop->AddComponent<platform::Image>()->raycastTarget = false;
+      GameObject* inner = s.CreateGameObject("PanelButton", backdrop->transform());
+      Anchor(inner, {0, 1}, {0, 1}, {}, {100, 50});
+      inner->AddComponent<platform::Image>();
+      inner->AddComponent<platform::Button>();
+    });
+    r.Boot(1);
+  }
+  platform::Rect RectOf(const char* name) {
+    return r.engine().eventSystem().ScreenRectOf(r.Get(name));
+  }
+};
+
+TEST_F(SafeAreaFixture, ControlsSitInsideTheSafeAreaAndABackdropCoversTheWholeScreen) {
+  const platform::Rect safe{40, 30, 900, 460};
+  for (const char* name : {"BottomLeft", "TopRight", "BottomRight", "PanelButton"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(Inside(RectOf(name), safe));
+  }
+  EXPECT_FLOAT_EQ(RectOf("BottomLeft").x, 40);
+  EXPECT_FLOAT_EQ(RectOf("BottomLeft").y, 30);
+  EXPECT_FLOAT_EQ(RectOf("TopRight").x + RectOf("TopRight").width, 940);
+  EXPECT_FLOAT_EQ(RectOf("TopRight").y + RectOf("TopRight").height, 490);
+  const platform::Rect backdrop = RectOf("Backdrop");
+  EXPECT_FLOAT_EQ(backdrop.x, 0);
+  EXPECT_FLOAT_EQ(backdrop.y, 0);
+  EXPECT_FLOAT_EQ(backdrop.width, 1000);
+  EXPECT_FLOAT_EQ(backdrop.height, 500);
+  // A press lands where the control is laid out, not where it would be without the insets.
+  EXPECT_EQ(r.engine().eventSystem().HitTest({45, 485}), &r.Get("PanelButton"));
+  EXPECT_EQ(r.engine().eventSystem().HitTest({5, 5}), nullptr);
+}
+
+struct TouchCase {
+  const char* name;
+  float dpi;
+  float minMm;
+  float expected;  // the button's side in pixels
+};
+
+TEST_F(SafeAreaFixture, AButtonGrowsToItsCanvasesMinimumTouchSizeAndStaysInside) {
+  const float nineMmAt326 = 9.0f / 25.4f * 326.0f;
+  const TouchCase cases[] = {
+      {"no DPI reported: layout as authored", 0, 9, 50},
+      {"no minimum asked", 326, 0, 50},
+      {"a small phone: grown to 9 mm", 326, 9, nineMmAt326},
+      {"a low-density screen where 9 mm is less than the layout", 96, 9, 50},
+  };
+  const platform::Rect safe{40, 30, 900, 460};
+  for (const TouchCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    r.engine().screen().dpi = c.dpi;
+    r.Get("Canvas").GetComponent<platform::Canvas>()->minTouchTargetMm = c.minMm;
+    for (const char* name : {"BottomLeft", "TopRight", "BottomRight"}) {
+      const platform::Rect rect = RectOf(name);
+      EXPECT_NEAR(rect.height, c.expected, 0.01f) << name;
+      EXPECT_NEAR(rect.width, std::max(100.0f, c.expected), 0.01f) << name;
+      EXPECT_TRUE(Inside(rect, safe)) << name << " is pushed back inside, not off the edge";
+    }
+  }
+  // An image that is not a button keeps its size.
+  EXPECT_NEAR(RectOf("Backdrop").height, 500, 0.01f);
+}
+
+TEST_F(SafeAreaFixture, AButtonLooksPressedWhileHeldAndNotOnceReleasedEvenIfHiddenMeanwhile) {
+  auto* button = r.Get("BottomLeft").GetComponent<platform::Button>();
+  const Vec2 at = RectOf("BottomLeft").center();
+  r.PointerDown(0, at);
+  r.Frames(1);
+  EXPECT_TRUE(button->pressed());
+  r.PointerDown(1, at);
+  r.PointerUp(0, at);
+  r.Frames(1);
+  EXPECT_TRUE(button->pressed()) << "the second finger still holds it";
+  r.PointerUp(1, at);
+  r.Frames(1);
+  EXPECT_FALSE(button->pressed());
+
+  r.PointerDown(0, at);
+  r.Frames(1);
+  r.Get("BottomLeft").SetActive(false);
+  r.PointerUp(0, at);
+  r.Frames(1);
+  r.Get("BottomLeft").SetActive(true);
+  r.Frames(1);
+  EXPECT_FALSE(button->pressed());
+
+  button->interactable = false;
+  r.PointerDown(0, at);
+  r.Frames(1);
+  EXPECT_FALSE(button->pressed()) << "a button that takes no presses never looks held";
+  r.PointerUp(0, at);
+  r.Frames(1);
+}
+
 TEST(CanvasScaling, AReferenceLayoutScalesToAnyScreen) {
   platform::Canvas c;
   c.referenceResolution = {1920, 1080};
