@@ -102,8 +102,17 @@ if(NOT TARGET glm::glm)
 endif()
 # stb's headers are included by their own names, as Debian's pkg-config file has it, or as
 # <stb/...>.
+# Debian's libstb holds the compiled functions natively; the browser build compiles the two it
+# uses from the same headers (stb_image is compiled by its one user, engine/web/picture.cpp).
+set(web_stb_source ${CMAKE_BINARY_DIR}/web_stb.c)
+file(WRITE ${web_stb_source} "#define STB_TRUETYPE_IMPLEMENTATION\n#include <stb_truetype.h>\n"
+     "#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n")
+add_library(web_stb_functions STATIC ${web_stb_source})
+target_include_directories(web_stb_functions SYSTEM PRIVATE ${web_headers}/stb)
+target_compile_options(web_stb_functions PRIVATE -w)
 add_library(web_stb INTERFACE IMPORTED GLOBAL)
 target_include_directories(web_stb SYSTEM INTERFACE ${web_headers} ${web_headers}/stb)
+target_link_libraries(web_stb INTERFACE web_stb_functions)
 
 # Debian's emscripten finds the JavaScript modules of its optimiser only through NODE_PATH; the
 # link steps get it whoever starts the build.

@@ -86,8 +86,6 @@ class Server:
         self.thread.start()
 
     def url(self, **params):
-        if os.environ.get("DEV_HEADLESS"):
-            params["headless"] = 1
         query = urllib.parse.urlencode(params)
         return f"http://127.0.0.1:{self.port}/" + (f"?{query}" if query else "")
 
@@ -187,6 +185,47 @@ class Suite:
         code = self.run_page(script=self.script("config_refused.script"), prefs="cfg", mute=1,
                              **{"config-server": refusing})
         check(code == 0, f"from a server without the header: exit {code}:\n{self.log_tail()}")
+
+    def test_two_fingers_at_once_walk_and_turn_the_player(self):
+        self.page.navigate(self.server.url(scene=5, script=self.script("two_fingers.script"),
+                                           prefs="fingers", mute=1))
+        check(self.page.wait_console("first frame after", 30), f"no first frame:\n{self.log_tail()}")
+        self.browser.pump(0.3)
+        # Where the level's controls sit at 1280x720: the joystick's centre 300 px in from the
+        # bottom-left corner of a 1920x1080 canvas scaled by the height; the look area is the
+        # right half of the screen.
+        scale = HEIGHT / 1080
+        stick = (300 * scale, HEIGHT - 300 * scale)
+        look = (800.0, 250.0)
+        page = self.page
+
+        def glide(seconds, move):
+            # Paced by the clock, not by the number of moves: the game walks by real time.
+            start = time.monotonic()
+            while True:
+                t = min(1.0, (time.monotonic() - start) / seconds)
+                page.touch("touchMove", move(t))
+                if t >= 1.0:
+                    return
+                time.sleep(0.02)
+
+        page.touch("touchStart", [(stick[0], stick[1], 1), (look[0], look[1], 2)])
+        # Both fingers stay down until the end: Chromium's emulation holds back the lift of one
+        # finger of two until the other lifts too.
+        # A quarter turn right (0.25 degree a pixel) while the stick is held at rest.
+        glide(0.5, lambda t: [(stick[0], stick[1], 1), (look[0] + 360 * t, look[1], 2)])
+        turned = (look[0] + 360, look[1])
+        # The stick pushed up, further and further, while the look finger stays down; then back
+        # to its centre, where the walk stops.
+        glide(3.1, lambda t: [(stick[0], stick[1] - 100 * t, 1), turned + (2,)])
+        page.touch("touchMove", [(stick[0], stick[1], 1), turned + (2,)])
+        time.sleep(0.5)
+        # Looking down at the key on the floor.
+        glide(0.5, lambda t: [(stick[0], stick[1], 1), (turned[0], turned[1] + 156 * t, 2)])
+        page.touch("touchEnd", [])
+        self.save_shot("two_fingers.png", page.screenshot())
+        code = page.wait_exit(30)
+        check(code == 0, f"exit {code}:\n{self.log_tail()}")
 
     def test_the_level_is_drawn(self):
         self.page.navigate(self.server.url(scene=4, script=self.script("hold_level.script"),
