@@ -241,6 +241,37 @@ class Suite:
         code = self.page.wait_exit(30)
         check(code == 0, f"exit {code}:\n{self.log_tail()}")
 
+    def test_the_canvas_follows_a_resize_and_the_pixel_ratio(self):
+        self.page.navigate(self.server.url(frames=600, prefs="resize", mute=1))
+        check(self.page.wait_console("first frame after", 30), f"no first frame:\n{self.log_tail()}")
+        try:
+            # A phone turned upright, at twice the pixels of its layout size.
+            self.page.call("Emulation.setDeviceMetricsOverride",
+                           {"width": 540, "height": 960, "deviceScaleFactor": 2, "mobile": True})
+            self.browser.pump(1.0)
+            size = self.page.evaluate("[canvas.width, canvas.height]")
+            check(size == [1080, 1920], f"the drawing buffer is {size}, wanted [1080, 1920]")
+            png = self.page.screenshot()
+            self.save_shot("menu_upright.png", png)
+        finally:
+            self.page.call("Emulation.setDeviceMetricsOverride",
+                           {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1,
+                            "mobile": False})
+        self.page.navigate("about:blank")
+
+    def test_a_browser_without_webgl2_gets_a_sentence(self):
+        profile = tempfile.mkdtemp(prefix="carnival-web-nogl-")
+        browser = cdp.Browser(profile, WIDTH, HEIGHT, extra_args=["--disable-3d-apis"])
+        try:
+            page = cdp.Page(browser)
+            page.navigate(self.server.url(prefs="nogl"))
+            code = page.wait_exit(30)
+            shown = page.evaluate("document.getElementById('message').textContent") or ""
+            check(code == 1 and "WebGL 2" in shown, f"exit {code}, the page says {shown!r}")
+        finally:
+            browser.close()
+            shutil.rmtree(profile, ignore_errors=True)
+
     def test_the_menu_is_drawn(self):
         self.page.navigate(self.server.url(frames=120, prefs="menushot", mute=1))
         check(self.page.wait_console("first frame after", 30), f"no first frame:\n{self.log_tail()}")
