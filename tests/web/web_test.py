@@ -114,6 +114,15 @@ class Suite:
         self.browser = cdp.Browser(self.profile, WIDTH, HEIGHT)
         self.page = cdp.Page(self.browser)
 
+    def fresh_page(self):
+        """A new tab for each test: nothing one test left running reaches the next."""
+        old = self.page
+        self.page = cdp.Page(self.browser)
+        try:
+            self.browser.call("Target.closeTarget", {"targetId": old.target}, timeout=10)
+        except Exception:
+            pass
+
     def close(self):
         self.browser.close()
         self.server.close()
@@ -242,7 +251,7 @@ class Suite:
         check(code == 0, f"exit {code}:\n{self.log_tail()}")
 
     def test_the_canvas_follows_a_resize_and_the_pixel_ratio(self):
-        self.page.navigate(self.server.url(frames=600, prefs="resize", mute=1))
+        self.page.navigate(self.server.url(frames=240, prefs="resize", mute=1))
         check(self.page.wait_console("first frame after", 30), f"no first frame:\n{self.log_tail()}")
         try:
             # A phone turned upright, at twice the pixels of its layout size.
@@ -253,11 +262,11 @@ class Suite:
             check(size == [1080, 1920], f"the drawing buffer is {size}, wanted [1080, 1920]")
             png = self.page.screenshot()
             self.save_shot("menu_upright.png", png)
+            check(self.page.wait_exit(30) == 0, f"the resized run failed:\n{self.log_tail()}")
         finally:
             self.page.call("Emulation.setDeviceMetricsOverride",
                            {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1,
                             "mobile": False})
-        self.page.navigate("about:blank")
 
     def test_a_browser_without_webgl2_gets_a_sentence(self):
         profile = tempfile.mkdtemp(prefix="carnival-web-nogl-")
@@ -289,6 +298,7 @@ def run_tests(suite, only):
     passed, failed = 0, []
     for name in names:
         started = time.monotonic()
+        suite.fresh_page()
         try:
             getattr(suite, name)()
             passed += 1
