@@ -3,8 +3,12 @@
 # go to the game (`bash scripts/play.sh --scene 5`, `--headless --script FILE`, `--help`). With
 # no display (a server without DISPLAY) the game says so and exits; --headless runs there.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-bash scripts/deps.sh
-cmake --preset release >/dev/null
-cmake --build --preset release --target carnival
-exec ./build/release/app/carnival "$@"
+repo=$(cd "$(dirname "$0")/.." && pwd)
+(
+  cd "$repo"
+  bash scripts/deps.sh
+  cmake --preset release >/dev/null
+  cmake --build --preset release --target carnival
+)
+# From the caller's folder, so that relative files (--script, --screenshot, --prefs) mean theirs.
+exec "$repo/build/release/app/carnival" "$@"

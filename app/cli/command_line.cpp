@@ -69,7 +69,7 @@ void Declare(Declared& d) {
   valued("--script", "FILE", "Play the commands of FILE (see README: Scripted play)");
   valued("--prefs", "FILE", "Preference store file (default: $CARNIVAL_PREFS, then XDG data)");
   app.add_flag("--mute", l.mute, "Start with the sound off");
-  valued("--look-sensitivity", "X", "Multiplier of the look drag (default 1.0)");
+  valued("--look-sensitivity", "X", "Multiplier of the mouse and right-stick look (default 1.0)");
   valued("--config-server", "SCHEME://HOST[:PORT]",
          "Remote configuration server (default: $CARNIVAL_CONFIG_SERVER, then the build's)");
 }

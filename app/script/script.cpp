@@ -1,6 +1,7 @@
 #include "app/script/script.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -165,7 +166,9 @@ class LineParser {
     if (verb == "key") {
       c.op = Op::Key;
       if (!Count(3, "key KEY down|up")) return false;
+      // Key names are SDL's, in lower case, as the input layer keeps them.
       c.text = W(1);
+      for (char& ch : c.text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
       if (W(2) != "down" && W(2) != "up") return Fail("\"" + W(2) + "\" is neither down nor up");
       c.down = W(2) == "down";
       return true;

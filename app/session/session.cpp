@@ -1,13 +1,12 @@
 #include "app/session/session.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "app/wiring/bake_folder.h"
 #include "engine/headless/headless_services.h"
+#include "platform/data_dir.h"
 #include "scenes/registry.h"
 
 namespace app {
@@ -17,15 +16,6 @@ std::string Ms(double ms) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.0f", ms);
   return buf;
-}
-
-// The data folder sits beside the build's programs: build/<preset>/data for
-// build/<preset>/app/carnival.
-std::filesystem::path DataFolder() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return "data";
-  return exe.parent_path().parent_path() / "data";
 }
 
 bool ReadFile(const std::string& path, std::string* text) {
@@ -128,7 +118,7 @@ std::unique_ptr<Session> Session::Start(const CommandLine& line, Clock::time_poi
   // A script replays the same frames wherever it runs: another window taking the focus (the
   // suite runs many side by side) must not pause it.
   wo.window.followFocus = line.script.empty();
-  wo.dataDir = DataFolder();
+  wo.dataDir = platform::DataDir();
   if (line.headless && line.fps) s->fixedDelta_ = 1.0f / static_cast<float>(*line.fps);
 
   *exitCode = 1;

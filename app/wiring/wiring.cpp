@@ -123,9 +123,16 @@ std::unique_ptr<Wiring> Wiring::Build(const WiringOptions& options, std::string*
   self.engine_ = std::make_unique<platform::Engine>(services, std::move(backends), options.launch);
   platform::Engine& engine = *self.engine_;
   engine.random().Seed(options.seed);
+  // The desktop controls turn the camera by the input's sensitivity.
+  engine.input().SetLookSensitivity(options.launch.lookSensitivity);
   if (options.display == Display::Headless) {
-    engine.screen().width = options.window.width;
-    engine.screen().height = options.window.height;
+    // A headless screen is what --size and --safe-area say, so layouts can be checked headless.
+    platform::Screen& screen = engine.screen();
+    screen.width = options.window.width;
+    screen.height = options.window.height;
+    const auto& inset = options.window.safeArea;
+    screen.safeArea = {static_cast<float>(inset[0]), static_cast<float>(inset[1]),
+                       static_cast<float>(inset[2]), static_cast<float>(inset[3])};
   }
 #if CARNIVAL_HAVE_WINDOW
   if (self.windowed_) self.windowed_->window->ApplyScreen(engine);

@@ -15,6 +15,7 @@
 #include "platform/scene.h"
 #include "scenes/avatar/avatar_body.h"
 #include "scenes/avatar/avatar_palette.h"
+#include "scenes/carnival/carnival_dressing.h"
 #include "scenes/level/blockout.h"
 #include "scenes/level/level_chasers.h"
 #include "scenes/level/level_fixtures.h"
@@ -351,6 +352,7 @@ void BuildLevel(Scene& scene, bool firstPerson) {
   // A name the builders looked for and did not find fails the whole level, every such name in
   // one message.
   wiring.Check();
+  carnival::DressCarnival(scene, refs);
 }
 
 void RegisterLevel(platform::SceneManager& manager) {

@@ -62,6 +62,17 @@ platform::Image* Decoration(platform::Scene& scene, GameObject* parent, const st
   return image;
 }
 
+// A word on a control, so a first-time player knows what it does without trying it.
+void Label(platform::Scene& scene, GameObject* parent, const std::string& name,
+           const std::string& word, float size) {
+  GameObject* g = scene.CreateGameObject(name, parent->transform());
+  Place(g, {0.5f, 0.5f}, {}, {size, size * 0.5f});
+  auto* text = g->AddComponent<platform::Text>();
+  text->text = word;
+  text->fontSize = static_cast<int>(size * 0.2f);
+  text->color = Color::FromBytes(20, 16, 40, 235);
+}
+
 platform::Button* RoundButton(platform::Scene& scene, GameObject* canvas, const std::string& name,
                               Vec2 centerFromBottomRight, float size) {
   GameObject* g = scene.CreateGameObject(name, canvas->transform());
@@ -176,6 +187,8 @@ void BuildControls(platform::Scene& scene, const PlayerRigLayout& layout, Player
                                  layout.buttonSize, Color::FromBytes(255, 255, 255, 255));
   rig.crouchIcon = Decoration(scene, rig.crouchButton->gameObject(), "Crouch_icon",
                               layout.buttonSize * 0.6f, Color::FromBytes(255, 255, 255, 230));
+  Label(scene, rig.jumpButton->gameObject(), "Jump_Label", "JUMP", layout.buttonSize);
+  Label(scene, rig.crouchButton->gameObject(), "Crouch_Label", "CROUCH", layout.buttonSize);
 
   GameObject* fps = scene.CreateGameObject("FPS_Text", canvas->transform());
   Place(fps, {0, 1}, layout.fpsTextCenter, {240, 60});

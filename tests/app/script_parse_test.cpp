@@ -80,7 +80,7 @@ TEST(ScriptParse, CommandsCarryTheirArgumentsAndLines) {
       "tap PauseButton\n"
       "press \"Jump Button\"\n"
       "drag LookArea -120 40.5 0.25\n"
-      "key space down\n"
+      "key Space down\n"
       "expect pref Lifes 5\n"
       "expect pref Timer absent\n"
       "expect log Navigation: mesh  built\n"
@@ -104,7 +104,7 @@ TEST(ScriptParse, CommandsCarryTheirArgumentsAndLines) {
   EXPECT_FLOAT_EQ(c[4].dy, 40.5f);
   EXPECT_DOUBLE_EQ(c[4].number, 0.25);
   EXPECT_EQ(c[5].op, Op::Key);
-  EXPECT_EQ(c[5].text, "space");
+  EXPECT_EQ(c[5].text, "space") << "key names are kept in lower case";
   EXPECT_TRUE(c[5].down);
   EXPECT_EQ(c[6].op, Op::ExpectPref);
   EXPECT_DOUBLE_EQ(c[6].number, 5);
@@ -135,6 +135,13 @@ TEST(ScriptParse, LogTextsTakeQuotesAsWritten) {
   ASSERT_TRUE(script.ok()) << script.errors[0];
   EXPECT_EQ(script.commands[0].text, "no object named \"Ghost\"");
   EXPECT_EQ(script.commands[1].text, "it's \"odd");
+}
+
+TEST(ScriptParse, AKeyNameWithABlankGoesInQuotes) {
+  const auto script = Parse("key \"Left Ctrl\" up\n");
+  ASSERT_TRUE(script.ok()) << script.errors[0];
+  EXPECT_EQ(script.commands[0].text, "left ctrl");
+  EXPECT_FALSE(script.commands[0].down);
 }
 
 TEST(ScriptParse, AnEmptyScriptIsFine) {
