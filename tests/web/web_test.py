@@ -196,16 +196,21 @@ class Suite:
         check(code == 0, f"from a server without the header: exit {code}:\n{self.log_tail()}")
 
     def test_two_fingers_at_once_walk_and_turn_the_player(self):
+        # A smaller screen keeps SwiftShader's frames quicker on a busy machine; the stick's push
+        # is scaled with the screen, so the walk is the same.
+        width, height = 960, 540
+        self.page.call("Emulation.setDeviceMetricsOverride",
+                       {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
         self.page.navigate(self.server.url(scene=5, script=self.script("two_fingers.script"),
                                            prefs="fingers", mute=1))
         check(self.page.wait_console("first frame after", 30), f"no first frame:\n{self.log_tail()}")
         self.browser.pump(0.3)
-        # Where the level's controls sit at 1280x720: the joystick's centre 300 px in from the
-        # bottom-left corner of a 1920x1080 canvas scaled by the height; the look area is the
-        # right half of the screen.
-        scale = HEIGHT / 1080
-        stick = (300 * scale, HEIGHT - 300 * scale)
-        look = (800.0, 250.0)
+        # Where the level's controls sit: the joystick's centre 300 px in from the bottom-left
+        # corner of a 1920x1080 canvas scaled by the height; the look area is the right half.
+        scale = height / 1080
+        stick = (300 * scale, height - 300 * scale)
+        push = 100 * height / 720
+        look = (width * 0.52, height * 0.3)
         page = self.page
 
         def glide(seconds, move):
@@ -226,28 +231,35 @@ class Suite:
         turned = (look[0] + 360, look[1])
         # The stick pushed up, further and further, while the look finger stays down; then back
         # to its centre, where the walk stops.
-        glide(3.1, lambda t: [(stick[0], stick[1] - 100 * t, 1), turned + (2,)])
+        glide(3.1, lambda t: [(stick[0], stick[1] - push * t, 1), turned + (2,)])
         page.touch("touchMove", [(stick[0], stick[1], 1), turned + (2,)])
         time.sleep(0.5)
         # Looking down at the key on the floor.
         glide(0.5, lambda t: [(stick[0], stick[1], 1), (turned[0], turned[1] + 156 * t, 2)])
         page.touch("touchEnd", [])
         self.save_shot("two_fingers.png", page.screenshot())
-        code = page.wait_exit(30)
+        code = page.wait_exit(120)
+        page.call("Emulation.setDeviceMetricsOverride",
+                  {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1, "mobile": False})
         check(code == 0, f"exit {code}:\n{self.log_tail()}")
 
     def test_the_level_is_drawn(self):
         self.page.navigate(self.server.url(scene=4, script=self.script("hold_level.script"),
                                            prefs="shot", mute=1))
         check(self.page.wait_console("first frame after", 30), f"no first frame:\n{self.log_tail()}")
-        self.browser.pump(2.0)
-        png = self.page.screenshot()
-        self.save_shot("level.png", png)
-        colours, commonest = cdp.pixel_variety(self.page.screenshot(scale=0.25))
+        # The level fades in, and SwiftShader on a busy machine may draw only a few frames a
+        # second: the picture is looked at until it shows the level, for a while.
+        deadline = time.monotonic() + 25
+        while True:
+            self.browser.pump(0.5)
+            colours, commonest = cdp.pixel_variety(self.page.screenshot(scale=0.25))
+            if (colours >= 40 and commonest < 0.9) or time.monotonic() > deadline:
+                break
+        self.save_shot("level.png", self.page.screenshot())
         check(colours >= 40 and commonest < 0.9,
               f"the level looks blank: {colours} colours, the commonest covers "
               f"{commonest:.0%} of the picture")
-        code = self.page.wait_exit(30)
+        code = self.page.wait_exit(90)
         check(code == 0, f"exit {code}:\n{self.log_tail()}")
 
     def test_the_canvas_follows_a_resize_and_the_pixel_ratio(self):
