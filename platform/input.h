@@ -85,11 +85,6 @@ class Input {
     return buttons_[static_cast<size_t>(button)];
   }
 
-  // How far the mouse and the right stick turn the camera, a player's choice on the desktop
-  // (1 is the game's own feel).
-  float lookSensitivity() const { return lookSensitivity_; }
-  void SetLookSensitivity(float s) { lookSensitivity_ = s; }
-
   // ---- backend side (SDL, the headless runner) ----
   void FingerDown(int fingerId, Vec2 position);
   void FingerMove(int fingerId, Vec2 position);
@@ -118,7 +113,6 @@ class Input {
   int gamepads_ = 0;
   std::array<float, static_cast<size_t>(GamepadAxis::Count)> axes_{};
   std::array<bool, static_cast<size_t>(GamepadButton::Count)> buttons_{};
-  float lookSensitivity_ = 1.0f;
 };
 
 }  // namespace platform

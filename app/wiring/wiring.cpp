@@ -123,8 +123,6 @@ std::unique_ptr<Wiring> Wiring::Build(const WiringOptions& options, std::string*
   self.engine_ = std::make_unique<platform::Engine>(services, std::move(backends), options.launch);
   platform::Engine& engine = *self.engine_;
   engine.random().Seed(options.seed);
-  // The desktop controls turn the camera by the input's sensitivity.
-  engine.input().SetLookSensitivity(options.launch.lookSensitivity);
   if (options.display == Display::Headless) {
     // A headless screen is what --size and --safe-area say, so layouts can be checked headless.
     platform::Screen& screen = engine.screen();

@@ -127,7 +127,7 @@ void DesktopControls::Update() {
   if (stick.Magnitude() >= stickDeadZone)
     look += stick * (stickLookSpeed * engine().time().unscaledDeltaTime());
   if ((look.x != 0 || look.y != 0) && LookAreaReachable())
-    LookArea->AddDrag(look * in.lookSensitivity());
+    LookArea->AddDrag(look * engine().launch().lookSensitivity);
 }
 
 void DesktopControls::OnApplicationPause(bool paused) {

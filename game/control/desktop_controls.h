@@ -8,7 +8,7 @@
 // Keys: W/A/S/D and the arrows move; Space jumps; C or Left Ctrl crouches; E or Enter takes the
 // prompt shown; Esc presses the pause (or the resume) button. The mouse looks while its right
 // button is held. Pad: left stick moves, right stick looks, A jumps, B crouches, X takes the
-// prompt, Start pauses. The look speed follows the player's look sensitivity.
+// prompt, Start pauses. The look speed follows the look sensitivity of the launch (1 as built).
 #include <vector>
 
 #include "platform/component.h"

@@ -53,10 +53,12 @@ PlayNextGame* BuildPauseFeaturedCard(platform::Scene& scene, GameObject* pausePa
       MakeButton(scene, "FeaturedGame_App", card, UiSpot{{0.5f, 0.5f}, {0, 150}, {260, 260}},
                  {0.25f, 0.25f, 0.3f, 1}, "");
   platform::Text* name = MakeText(scene, "FeaturedGame_App_Name", card,
-                                  UiSpot{{0.5f, 0.5f}, {0, -20}, {420, 60}}, "", 36);
-  platform::Text* comment = MakeText(scene, "FeaturedGame_Comment", card,
-                                     UiSpot{{0.5f, 0.5f}, {0, -110}, {420, 110}}, "", 28);
+                                  UiSpot{{0.5f, 0.5f}, {0, -20}, {420, 60}}, "More games", 36);
+  platform::Text* comment =
+      MakeText(scene, "FeaturedGame_Comment", card, UiSpot{{0.5f, 0.5f}, {0, -110}, {420, 110}},
+               "From the makers of Carnival Escape", 28);
   name->color = comment->color = white;
+  // What the card says until the configuration names an app (or when it cannot be fetched).
   platform::Button* colours = MakeButton(scene, "FeaturedGame_ChangeColours", card,
                                          UiSpot{{0.5f, 0.5f}, {0, -270}, {380, 110}},
                                          {0.9f, 0.8f, 0.3f, 1}, "Change colours");

@@ -78,8 +78,7 @@ TEST_F(SessionTest, TheCommandLineReachesTheEngine) {
   EXPECT_EQ(e.screen().height, 480);
   EXPECT_EQ(e.screen().safeArea, (platform::ScreenInsets{10, 20, 30, 40}));
   EXPECT_TRUE(e.launch().mute);
-  EXPECT_FLOAT_EQ(e.launch().lookSensitivity, 2.5f);
-  EXPECT_FLOAT_EQ(e.input().lookSensitivity(), 2.5f) << "what the desktop controls read";
+  EXPECT_FLOAT_EQ(e.launch().lookSensitivity, 2.5f) << "what the desktop controls read";
   EXPECT_EQ(e.launch().configServer, "http://127.0.0.1:8080");
 }
 

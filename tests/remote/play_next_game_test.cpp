@@ -51,7 +51,7 @@ TEST_F(FeaturedCard, OutOfReviewTheCardShowsAtOnceAndFillsWhenThePictureArrives)
   runner->Boot(remote_testing::kLevelIndex);
   EXPECT_TRUE(Card().activeSelf());  // while its picture is still loading
   EXPECT_EQ(Picture1()->sprite, nullptr);
-  EXPECT_EQ(TextOf("FeaturedGame_App_Name"), "");
+  EXPECT_NE(TextOf("FeaturedGame_App_Name"), "App One") << "named only once its picture is in";
   ASSERT_TRUE(testing_support::FramesUntil(*runner, [&] { return Picture1()->sprite != nullptr; }));
   EXPECT_EQ(Picture1()->sprite->texture->width, 30);
   EXPECT_EQ(Picture1()->sprite->rect.width, 30);

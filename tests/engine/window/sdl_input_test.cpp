@@ -1,6 +1,7 @@
 // SDL's events, pushed into SDL's own queue as the system would send them, taken out by the
 // event pump and played through the real level.
 #include "engine/window/sdl_input.h"
+#include "engine/window/window.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -17,45 +18,36 @@
 #include "tests/game/control/player_fixture.h"
 #include "tests/support/level_session.h"
 
-// SDL's video start-up connects to the session bus, and libdbus keeps a read buffer of that
-// connection to the end of the process; the leak checker is to look at our code, not libdbus.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdbus-1.so\n";
-}
-
 namespace {
 
 using game::InventoryManager;
 using platform::Vec2;
 using platform::Vec3;
 
-// A hidden window on the display, the translator, and a pump that hands it SDL's queue.
+// The game's own window, its event pump and the translator behind it. Pushed events go
+// through SDL's queue and the window's pump exactly as the system's would. The window does
+// not follow the display's focus, as in every test: the suite's windows take it from each
+// other. Minimising and the phone's background go the same way as a focus loss (see
+// LosingAndRegainingTheFocus... for the focus itself).
 class SdlEvents {
  public:
-  SdlEvents() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-    window_ = SDL_CreateWindow("input", 0, 0, 1280, 720, SDL_WINDOW_HIDDEN);
-    if (window_) input_ = std::make_unique<engine::window::SdlInput>();
-  }
-  ~SdlEvents() {
-    input_.reset();
-    if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
-  bool ready() const { return input_ != nullptr; }
-  Uint32 windowId() const { return SDL_GetWindowID(window_); }
-
-  void Pump(platform::Engine& engine) {
-    const platform::Screen& s = engine.screen();
-    engine::window::PointerSpace space;
-    space.scaleX = space.scaleY = 1.0f;
-    space.drawableHeight = s.height;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      if (e.type == SDL_WINDOWEVENT && e.window.windowID != windowId()) continue;
-      input_->Handle(e, engine, space);
+  explicit SdlEvents(bool followFocus = false) {
+    engine::window::WindowOptions o;
+    o.vsync = false;
+    o.fps = 0;
+    o.followFocus = followFocus;
+    // A display busy with the rest of the suite's windows may turn a connection away for a
+    // moment; a few tries tell that apart from no display at all.
+    for (int attempt = 0; attempt < 5 && !window_; ++attempt) {
+      if (attempt) SDL_Delay(100);
+      window_ = engine::window::Window::Open(o, &error_);
     }
   }
+  bool ready() const { return window_ != nullptr; }
+  const std::string& error() const { return error_; }
+  Uint32 windowId() const { return SDL_GetWindowID(SDL_GL_GetCurrentWindow()); }
+
+  void Pump(platform::Engine& engine) { window_->PumpEvents(engine); }
 
   // A finger of the first touch device at a screen point (pixels, origin bottom-left).
   void Finger(Uint32 type, SDL_FingerID finger, Vec2 at, const platform::Screen& s,
@@ -111,15 +103,15 @@ class SdlEvents {
   }
 
  private:
-  SDL_Window* window_ = nullptr;
-  std::unique_ptr<engine::window::SdlInput> input_;
+  std::unique_ptr<engine::window::Window> window_;
+  std::string error_;
 };
 
-#define NEED_DISPLAY(events)                                                   \
-  do {                                                                         \
-    if (!(events).ready()) {                                                   \
-      GTEST_SKIP() << "no display: run under Xvfb (" << SDL_GetError() << ")"; \
-    }                                                                          \
+#define NEED_DISPLAY(events)                                              \
+  do {                                                                    \
+    if (!(events).ready()) {                                              \
+      GTEST_SKIP() << "no window (run under Xvfb): " << (events).error(); \
+    }                                                                     \
   } while (false)
 
 struct LevelInput : ::testing::Test {
@@ -131,6 +123,12 @@ struct LevelInput : ::testing::Test {
     s.runner.prefs().SetInt("Timer", 1);
     s.runner.engine().screen() = {1280, 720};
     s.Boot(scenes::level::kFirstPersonIndex);
+    // The window's own first events (it is mapped, it gets the focus) come before the test's.
+    if (sdl.ready()) Settle();
+  }
+  void Settle() {
+    SDL_Delay(30);
+    Frames(2);
   }
   platform::Engine& engine() { return s.runner.engine(); }
   const platform::Screen& screen() { return engine().screen(); }
@@ -222,7 +220,7 @@ TEST_F(LevelInput, LiftingOneFingerKeepsTheOthersDrag) {
   EXPECT_TRUE(s.Part<kit::Joystick>("Joystick").held());
 }
 
-TEST_F(LevelInput, FocusLossLetsGoOfEveryPointerAndPausesWithNoAdvertAndFocusGainKeepsIt) {
+TEST_F(LevelInput, GoingAwayLetsGoOfEveryPointerAndPausesWithNoAdvertAndComingBackKeepsIt) {
   NEED_DISPLAY(sdl);
   const Vec2 stick = At("Joystick");
   sdl.Finger(SDL_FINGERDOWN, 1, stick, screen());
@@ -233,7 +231,7 @@ TEST_F(LevelInput, FocusLossLetsGoOfEveryPointerAndPausesWithNoAdvertAndFocusGai
   ASSERT_TRUE(s.Part<kit::Joystick>("Joystick").held());
   ASSERT_TRUE(movement().jumpHeld());
 
-  sdl.Window(SDL_WINDOWEVENT_FOCUS_LOST);
+  sdl.Window(SDL_WINDOWEVENT_MINIMIZED);
   Frames(1);
   EXPECT_FALSE(s.Part<kit::Joystick>("Joystick").held());
   EXPECT_FALSE(s.Part<game::FixedTouchField>("LookArea").Pressed);
@@ -247,7 +245,7 @@ TEST_F(LevelInput, FocusLossLetsGoOfEveryPointerAndPausesWithNoAdvertAndFocusGai
   sdl.Finger(SDL_FINGERMOTION, 1, stick + Vec2{0, -120}, screen());
   sdl.Finger(SDL_FINGERUP, 1, stick, screen());
   sdl.MouseButton(false, SDL_BUTTON_LEFT, At("Jump_Button"), screen());
-  sdl.Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+  sdl.Window(SDL_WINDOWEVENT_RESTORED);
   Frames(3);
   EXPECT_TRUE(s.Active("PausePanel"));
   EXPECT_EQ(engine().time().timeScale, 0.0f);
@@ -286,7 +284,7 @@ TEST_F(LevelInput, MinimisingAndThePhonesBackgroundPauseToo) {
   }
 }
 
-TEST_F(LevelInput, FocusLossPastThePointOfPlayHoldsOnlyTheSound) {
+TEST_F(LevelInput, GoingAwayPastThePointOfPlayHoldsOnlyTheSound) {
   NEED_DISPLAY(sdl);
   enum class State { Catch, RunOut, Win };
   for (State state : {State::Catch, State::RunOut, State::Win}) {
@@ -294,6 +292,7 @@ TEST_F(LevelInput, FocusLossPastThePointOfPlayHoldsOnlyTheSound) {
     s.store().DeleteAll();
     s.runner.prefs().SetInt("Timer", 1);
     s.Boot(scenes::level::kFirstPersonIndex);
+    Settle();
     if (state == State::Catch) s.Part<game::Vudi>("Vudi").GameOver();
     if (state == State::RunOut) {
       s.One<game::Timer>().timeRemaining = 0;
@@ -302,7 +301,7 @@ TEST_F(LevelInput, FocusLossPastThePointOfPlayHoldsOnlyTheSound) {
     if (state == State::Win)
       InventoryManager::gameover_dozara = InventoryManager::gameover_vudi = true;
     const int adverts = s.runner.adverts().interstitials;
-    sdl.Window(SDL_WINDOWEVENT_FOCUS_LOST);
+    sdl.Window(SDL_WINDOWEVENT_MINIMIZED);
     Frames(1);
     EXPECT_FALSE(s.Active("PausePanel")) << int(state);
     EXPECT_EQ(engine().time().timeScale, 1.0f);
@@ -316,11 +315,48 @@ TEST_F(LevelInput, FocusLossPastThePointOfPlayHoldsOnlyTheSound) {
       s.runner.Seconds(0.3f);
       EXPECT_EQ(s.store().GetInt("Lifes"), 4);
     }
-    sdl.Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    sdl.Window(SDL_WINDOWEVENT_RESTORED);
     Frames(1);
     EXPECT_FALSE(s.runner.audio().suspended());
   }
   InventoryManager::gameover_dozara = InventoryManager::gameover_vudi = false;
+}
+
+// The focus itself, handed to a translator of its own: the suite's display moves the real
+// focus between its windows at will.
+TEST_F(LevelInput, LosingAndRegainingTheFocusIsATripAwayAndBack) {
+  NEED_DISPLAY(sdl);
+  engine::window::SdlInput input;
+  engine::window::PointerSpace space;
+  space.drawableHeight = screen().height;
+  auto send = [&](SDL_WindowEventID what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    input.Handle(e, engine(), space);
+  };
+  const Vec2 stick = At("Joystick");
+  s.runner.PointerDown(0, stick);
+  s.runner.PointerMove(0, stick + Vec2{0, 120});
+  Frames(2);
+  ASSERT_TRUE(s.Part<kit::Joystick>("Joystick").held());
+
+  send(SDL_WINDOWEVENT_FOCUS_LOST);
+  EXPECT_FALSE(s.Part<kit::Joystick>("Joystick").held());
+  EXPECT_TRUE(s.Active("PausePanel"));
+  EXPECT_TRUE(s.runner.audio().suspended());
+  EXPECT_EQ(s.runner.adverts().interstitials, 0);
+  send(SDL_WINDOWEVENT_FOCUS_GAINED);
+  EXPECT_FALSE(s.runner.audio().suspended());
+  EXPECT_TRUE(s.Active("PausePanel"));
+
+  // Focus back while still minimised is not back yet.
+  send(SDL_WINDOWEVENT_FOCUS_LOST);
+  send(SDL_WINDOWEVENT_MINIMIZED);
+  send(SDL_WINDOWEVENT_FOCUS_GAINED);
+  EXPECT_TRUE(s.runner.audio().suspended());
+  send(SDL_WINDOWEVENT_RESTORED);
+  EXPECT_FALSE(s.runner.audio().suspended());
 }
 
 TEST_F(LevelInput, TheKeyboardWalksTheLevelAndTakesThePromptShown) {

@@ -124,9 +124,10 @@ TEST(DesktopJump, UnderALowCeilingSpaceIsRefusedByTheJumpButtonsOwnRule) {
 
 TEST_F(Desktop, TheRightMouseButtonLooksAtTheChosenSensitivity) {
   auto turn = [&](float sensitivity, bool right) {
-    PlayerLevel l(false);
+    app::Runner::Options options = app::Runner::FixtureOptions();
+    options.launch.lookSensitivity = sensitivity;
+    PlayerLevel l(false, {}, options);
     platform::Input& in = l.r.engine().input();
-    in.SetLookSensitivity(sensitivity);
     in.MouseMove({600, 400});
     l.r.Frames(2);
     const float yaw = l.rig.cameraController->yaw();

@@ -41,10 +41,12 @@ inline platform::GameObject* Box(platform::Scene& s, const std::string& name, pl
 }
 
 struct PlayerLevel {
-  app::Runner r{app::Runner::FixtureOptions()};
+  app::Runner r;
   scenes::level::PlayerRig rig;
 
-  explicit PlayerLevel(bool firstPerson, platform::Vec3 spawn = {}) {
+  explicit PlayerLevel(bool firstPerson, platform::Vec3 spawn = {},
+                       app::Runner::Options options = app::Runner::FixtureOptions())
+      : r(options) {
     r.engine().screen() = {1920, 1080};
     r.engine().scenes().Register(1, "controls", [=, this](platform::Scene& s) {
       Box(s, "Floor", {0, -0.5f, 0}, {60, 1, 60});
