@@ -3,7 +3,8 @@
 # iterators, where no null can reach.
 set(CARNIVAL_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wcast-align
     -Woverloaded-virtual -Wformat=2 -Wimplicit-fallthrough)
-# Clang (the fuzz build) has no -Wshadow=local; its -Wshadow says far more than we ask for.
+# Clang (the fuzz build, the browser build's emscripten) has no -Wshadow=local; its -Wshadow
+# says far more than we ask for.
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   list(REMOVE_ITEM CARNIVAL_WARNINGS -Wshadow=local)
 endif()

@@ -2,7 +2,16 @@
 # Installs the Debian packages the game needs to build, run and test. Idempotent: when all are
 # present it prints nothing and touches nothing. clang and its runtime build the fuzz targets
 # (scripts/fuzz.sh).
+#   bash scripts/deps.sh          the native build and its tests
+#   bash scripts/deps.sh --web    also the browser build (emscripten) and its tests (chromium)
 set -euo pipefail
+web=0
+for a in "$@"; do
+  case "$a" in
+    --web) web=1 ;;
+    *) echo "usage: bash scripts/deps.sh [--web]" >&2; exit 2 ;;
+  esac
+done
 packages=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -12,6 +21,9 @@ packages=(
   fonts-dejavu-core xvfb xauth clang-format
   clang libclang-rt-14-dev
 )
+if [ "$web" -eq 1 ]; then
+  packages+=(emscripten chromium python3)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

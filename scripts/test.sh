@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs the whole suite twice: in the normal build and
-# in the address + undefined-behaviour sanitizer build. Exits non-zero on any failure.
+# in the address + undefined-behaviour sanitizer build; then the browser build and its tests in
+# headless Chromium. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -34,4 +35,19 @@ for b in build/release/bench/bench_*; do
 done
 
 run_suite asan || status=1
+
+# The browser build, in headless Chromium against a page served on 127.0.0.1. build/web is kept
+# between runs, so only a first run (or a fresh clone) builds the browser's libraries.
+web_step() {
+  echo "=== web build"
+  bash scripts/web.sh --build-only --werror || return 1
+  echo "=== web tests"
+  python3 tests/web/web_test.py --site build/web/site --shots build/web/shots || return 1
+}
+if web_step; then
+  echo "=== web: PASS"
+else
+  echo "=== web: FAIL"
+  status=1
+fi
 exit "$status"

@@ -1,18 +1,18 @@
 #include "app/wiring/wiring.h"
 
 #include "app/wiring/bake_folder.h"
+#include "app/wiring/system_choice.h"
 #include "engine/nav/nav_scene_world.h"
 #include "engine/physics/bullet_world.h"
-#include "engine/prefs/sqlite_prefs.h"
 #include "scenes/registry.h"
 
 #if CARNIVAL_HAVE_WINDOW
 #include "engine/render/gles_renderer.h"
+#include "engine/window/background_event.h"
 #include "engine/window/window.h"
 #endif
-#if CARNIVAL_HAVE_DESKTOP
+#if CARNIVAL_HAVE_AUDIO
 #include "engine/audio/mixer_audio.h"
-#include "engine/services/desktop_services.h"
 #endif
 
 namespace app {
@@ -22,12 +22,10 @@ struct Wiring::Windowed {
   std::unique_ptr<engine::window::Window> window;
   std::unique_ptr<engine::render::GlesRenderer> renderer;
 #endif
-#if CARNIVAL_HAVE_DESKTOP
+#if CARNIVAL_HAVE_AUDIO
   std::unique_ptr<engine::audio::MixerAudio> audio;
-  std::unique_ptr<engine::services::DesktopSystem> system;
-  std::unique_ptr<engine::services::DesktopHaptics> haptics;
-  std::unique_ptr<engine::services::DesktopAdverts> adverts;
 #endif
+  SystemBackends system;
 };
 
 Wiring::Wiring(const WiringOptions& options) : options_(options) {}
@@ -80,18 +78,16 @@ std::unique_ptr<Wiring> Wiring::Build(const WiringOptions& options, std::string*
     win->renderer = engine::render::GlesRenderer::Create(options.dataDir.string(), error);
     if (!win->renderer) return nullptr;
     services.renderer = win->renderer.get();
-#if CARNIVAL_HAVE_DESKTOP
-    // A window means a desktop: the sound card and the desktop's services replace the
-    // headless ones (--mute keeps the sound card closed).
+#if CARNIVAL_HAVE_AUDIO
+    // A window brings the sound card (--mute keeps it closed) and the system's services in
+    // place of the headless ones.
     win->audio = std::make_unique<engine::audio::MixerAudio>(self.backendLog_, options.launch.mute);
-    win->system = std::make_unique<engine::services::DesktopSystem>(self.backendLog_);
-    win->haptics = std::make_unique<engine::services::DesktopHaptics>();
-    win->adverts = std::make_unique<engine::services::DesktopAdverts>(self.backendLog_);
     services.audio = win->audio.get();
-    services.system = win->system.get();
-    services.haptics = win->haptics.get();
-    services.adverts = win->adverts.get();
 #endif
+    win->system = MakeSystemBackends(self.backendLog_);
+    if (win->system.system) services.system = win->system.system.get();
+    if (win->system.haptics) services.haptics = win->system.haptics.get();
+    if (win->system.adverts) services.adverts = win->system.adverts.get();
     self.windowed_ = std::move(win);
 #else
     *error = "this build has no window (engine/window is not built in); run it with --headless";
@@ -104,12 +100,11 @@ std::unique_ptr<Wiring> Wiring::Build(const WiringOptions& options, std::string*
   } else {
     // The store may complain while it opens, before the engine (and its log) exists; those
     // lines are kept and handed to the log once it does.
-    self.prefs_ = std::make_unique<engine::prefs::SqlitePrefStore>(
-        options.prefsPath, [&self](const std::string& line) { self.backendLog_.Write(line); });
+    self.prefs_ = OpenPrefStore(options.prefsPath, self.backendLog_);
   }
   services.prefs = self.prefs_.get();
   if (options.network) {
-    self.web_ = std::make_unique<engine::web::CurlWebRequests>(options.webLimits);
+    self.web_ = MakeWebRequests(options.webLimits);
     services.web = self.web_.get();
   }
 
@@ -147,10 +142,23 @@ std::unique_ptr<Wiring> Wiring::Build(const WiringOptions& options, std::string*
 }
 
 bool Wiring::PumpEvents() {
+  if (quitAsked_) return false;
 #if CARNIVAL_HAVE_WINDOW
   if (windowed_) return windowed_->window->PumpEvents(*engine_);
 #endif
   return true;
+}
+
+void Wiring::SystemBackground(bool background) {
+#if CARNIVAL_HAVE_WINDOW
+  if (windowed_) {
+    engine::window::PostBackgroundEvent(background);
+    // A quit in the same pump is kept for the next frame's.
+    if (!windowed_->window->PumpEvents(*engine_)) quitAsked_ = true;
+    return;
+  }
+#endif
+  engine_->ApplicationPause(background);
 }
 
 void Wiring::Present() {

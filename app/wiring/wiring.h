@@ -48,7 +48,8 @@ struct WiringOptions {
   // Where navigation bakes are kept; empty: nowhere (every level load builds its mesh).
   std::filesystem::path bakeFolder;
   platform::LaunchSettings launch;
-  // Real web requests (libcurl) within these limits; off, every request fails as offline.
+  // Real web requests (libcurl on the desktop, the page's fetch in the browser) within these
+  // limits; off, every request fails as offline.
   bool network = false;
   engine::web::Limits webLimits;
   WindowSettings window;          // Display::Window only
@@ -74,12 +75,18 @@ class Wiring {
   engine::headless::HeadlessHaptics& haptics() { return haptics_; }
   engine::headless::HeadlessSystem& system() { return system_; }
   engine::headless::HeadlessAudio& audio() { return audio_; }
-  // The libcurl service when the network is on, else nullptr.
-  engine::web::CurlWebRequests* network() { return web_.get(); }
+  // The libcurl service when the network is on (on the desktop), else nullptr.
+  engine::web::CurlWebRequests* network() {
+    return dynamic_cast<engine::web::CurlWebRequests*>(web_.get());
+  }
 
   // Windowed: feeds the window's events into the engine; false once the player closed it.
   // Headless: nothing to pump, always true.
   bool PumpEvents();
+  // The system hid the app or showed it again (a browser page's visibility), between frames:
+  // windowed, it takes the window's own background path at once; headless, it pauses the
+  // engine's application directly.
+  void SystemBackground(bool background);
   // Windowed: shows the frame just drawn (and waits for the frame cap). Headless: nothing.
   void Present();
   // Writes the last frame drawn as a PNG. False with a reason when headless or it fails.
@@ -99,9 +106,10 @@ class Wiring {
   std::unique_ptr<engine::nav::NavBakeStore> bakes_;
   std::unique_ptr<platform::PrefStore> prefs_;
   // Made before the engine and gone after it: the scenes' requests are let go first.
-  std::unique_ptr<engine::web::CurlWebRequests> web_;
+  std::unique_ptr<platform::WebRequests> web_;
   // The window and renderer: made before the engine and gone after it, which draws through them.
   std::unique_ptr<Windowed> windowed_;
+  bool quitAsked_ = false;
   std::unique_ptr<platform::Engine> engine_;
 };
 

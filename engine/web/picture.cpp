@@ -5,7 +5,11 @@
 #include <climits>
 #include <memory>
 
+// The browser build has no libjpeg-turbo; there a JPEG is refused like any other non-picture.
+#if __has_include(<turbojpeg.h>)
 #include <turbojpeg.h>
+#define CARNIVAL_HAVE_TURBOJPEG 1
+#endif
 
 // stb_image is compiled here for PNG only: the fewer formats a downloaded file can claim to be,
 // the less decoder code it can reach. Its JPEG decoder (2.27) is not used: fuzzing it found
@@ -28,6 +32,7 @@ std::string TooManyPixels(int w, int h, const Limits& limits) {
          std::to_string(limits.maxPictureSide) + "x" + std::to_string(limits.maxPictureSide);
 }
 
+#if CARNIVAL_HAVE_TURBOJPEG
 struct TjDestroy {
   void operator()(void* handle) const { tjDestroy(handle); }
 };
@@ -70,6 +75,13 @@ std::shared_ptr<const platform::Texture> DecodeJpeg(std::string_view bytes, cons
   }
   return texture;
 }
+#else
+std::shared_ptr<const platform::Texture> DecodeJpeg(std::string_view, const Limits&,
+                                                    std::string& error) {
+  error = "not a picture: a JPEG (this build reads PNG pictures only)";
+  return nullptr;
+}
+#endif
 
 }  // namespace
 

@@ -90,6 +90,9 @@ void HoldDriverLibraries() {
 }
 
 bool NoDisplayConfigured() {
+#ifdef __EMSCRIPTEN__
+  return false;  // a page always has its canvas
+#endif
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (!x || !*x) && (!wayland || !*wayland);

@@ -1,0 +1,110 @@
+// The game's entry point in a browser page. The command line comes from the page's address
+// (web/index.html turns ?scene=4&frames=600 into --scene 4 --frames 600); then the browser calls
+// one Session frame per tick of its own loop, so nothing in a frame may wait. When the run is
+// over the runtime exits with the same code the desktop binary would, and the page shows it.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/cli/command_line.h"
+#include "app/session/session.h"
+#include "engine/prefs/prefs_path.h"
+
+namespace {
+
+const auto kProcessStart = std::chrono::steady_clock::now();
+
+// The one run of this page. The browser's loop owns it between ticks.
+std::unique_ptr<app::Session> g_session;
+
+void End(int code) {
+  emscripten_cancel_main_loop();
+  // The store, the sound card and the window let go before the page hears the verdict.
+  g_session.reset();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  emscripten_force_exit(code);
+}
+
+void Tick() {
+  if (!g_session->RunFrame()) End(g_session->exitCode());
+}
+
+// A store name from the page's address becomes part of every storage key: letters, digits,
+// dot, dash and underscore only, so one name can never reach into another's entries.
+bool PlainStoreName(const std::string& name) {
+  if (name.empty() || name.size() > 64) return false;
+  for (char c : name)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_'))
+      return false;
+  return true;
+}
+
+// The page is hidden (another tab, the phone's home screen) or shown again: the same
+// background and foreground events a phone's system sends, handled at once rather than at the
+// next frame, which a hidden page may not get for a long while.
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  if (g_session) g_session->wiring().SystemBackground(e->hidden);
+  return EM_FALSE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The page has no environment of its own worth reading: the data file holds the navigation
+  // bakes where the desktop keeps its cache, and nothing else is looked up.
+  const engine::prefs::EnvLookup env = [](const std::string& name) -> std::optional<std::string> {
+    if (name == "XDG_CACHE_HOME") return std::string("/data/cache");
+    return std::nullopt;
+  };
+  app::ParsedCommandLine parsed =
+      app::ParseCommandLine(std::vector<std::string>(argv, argv + argc), env);
+  std::fputs(parsed.out.c_str(), stdout);
+  std::fputs(parsed.err.c_str(), stderr);
+  if (!parsed.run) return parsed.exitCode;
+
+  // --prefs NAME names the page's store, so that tests (and two people on one browser) keep
+  // theirs apart; without it the game uses its own.
+  app::CommandLine& line = parsed.line;
+  if (!line.prefs) line.prefs = "game";
+  if (!PlainStoreName(*line.prefs)) {
+    std::fprintf(stderr,
+                 "carnival: --prefs \"%s\": a store name is 1 to 64 letters, digits, '.', '-' or "
+                 "'_'\n",
+                 line.prefs->c_str());
+    return 2;
+  }
+
+  // The browser paces the frames itself (its timer or the display's refresh), so the window
+  // must not wait out a frame cap of its own: a wait inside a frame would freeze the page.
+  const bool replay = !line.script.empty() || line.frames.has_value() || line.headless;
+  const int tickFps = line.fps.value_or(60);
+  if (!line.headless) line.fps = 0;
+
+  std::string error;
+  int status = 0;
+  g_session = app::Session::Start(line, kProcessStart, env, &error, &status);
+  if (!g_session) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return status;
+  }
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+
+  // A scripted or counted run (tests, bug reports) ticks on a timer: it keeps going when the
+  // browser's frames are throttled or simulated (--virtual-time-budget). A player's run follows
+  // the display's refresh, which the browser stops while the page is hidden.
+  emscripten_set_main_loop(Tick, 0, 0);
+  if (replay) {
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 1000 / tickFps);
+  } else {
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+  }
+  // main returns; the runtime stays for the loop.
+  return 0;
+}

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Builds the game for a phone's browser and serves it.
+#   bash scripts/web.sh                 build into build/web/ and serve http://127.0.0.1:8080/
+#   bash scripts/web.sh --host 0.0.0.0  serve the phones on this network too
+#   bash scripts/web.sh --build-only    build and stop (--werror: warnings are errors, as in CI)
+# The four libraries the browser needs are built from their upstream sources. Offline, they come
+# from a local copy (CARNIVAL_WEB_SOURCES, else a shared/vendor folder beside or above the
+# repository); on a connected machine without one, CMake fetches each from its repository at
+# its tag.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+host=127.0.0.1
+port=8080
+serve=1
+extra_cmake=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --host) host=${2:?--host needs an address}; shift 2 ;;
+    --port) port=${2:?--port needs a number}; shift 2 ;;
+    --build-only) serve=0; shift ;;
+    --werror) extra_cmake+=(-DCARNIVAL_WERROR=ON); shift ;;
+    *) echo "usage: bash scripts/web.sh [--host ADDRESS] [--port N] [--build-only] [--werror]" >&2; exit 2 ;;
+  esac
+done
+
+bash scripts/deps.sh --web
+
+# The local copies: $CARNIVAL_WEB_SOURCES, else the first shared/vendor folder found beside the
+# repository or above it (a clone or a worktree of it on the build machines).
+sources=${CARNIVAL_WEB_SOURCES:-}
+if [ -z "$sources" ]; then
+  dir=$(pwd)
+  while [ "$dir" != / ]; do
+    dir=$(dirname "$dir")
+    if [ -d "$dir/shared/vendor/SDL2-2.26.5" ]; then sources=$dir/shared/vendor; break; fi
+  done
+fi
+local_sources=()
+if [ -n "$sources" ] && [ -d "$sources" ]; then
+  echo "Browser libraries from the local copies in $sources"
+  local_sources=(
+    -DFETCHCONTENT_FULLY_DISCONNECTED=ON
+    -DFETCHCONTENT_SOURCE_DIR_SDL2="$sources/SDL2-2.26.5"
+    -DFETCHCONTENT_SOURCE_DIR_SDL2_MIXER="$sources/SDL2_mixer-2.6.2"
+    -DFETCHCONTENT_SOURCE_DIR_BULLET3="$sources/bullet3-3.24"
+    -DFETCHCONTENT_SOURCE_DIR_RECASTNAVIGATION="$sources/recastnavigation-e75adf8"
+  )
+else
+  echo "No local copies of the browser libraries: CMake fetches them from their repositories"
+fi
+# Configuring the first time checks the libraries' platform (a few minutes: every check links
+# a small program with emscripten); later runs reuse build/web and rebuild only what changed.
+cmake --preset web "${local_sources[@]}" "${extra_cmake[@]}" >/dev/null
+cmake --build --preset web --target carnival -j "${jobs:-$(nproc)}"
+echo "The site: build/web/site ($(du -sh build/web/site | cut -f1))"
+
+if [ "$serve" -eq 1 ]; then
+  echo "Serving the game on http://$host:$port/ (Ctrl-C stops)"
+  if [ "$host" = 0.0.0.0 ]; then
+    echo "On a phone on this network: http://$(hostname -I 2>/dev/null | cut -d' ' -f1):$port/"
+  fi
+  exec python3 -m http.server "$port" --bind "$host" --directory build/web/site
+fi
