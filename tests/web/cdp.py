@@ -34,6 +34,9 @@ class Browser:
                 "--no-first-run", "--no-default-browser-check", "--disable-extensions",
                 "--mute-audio", "--autoplay-policy=no-user-gesture-required",
                 "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+                # SwiftShader draws the level slowly on a busy machine: a GPU process the watchdog
+                # kills, or one restarted too often, leaves the rest of the run without WebGL.
+                "--disable-gpu-watchdog", "--disable-gpu-process-crash-limit",
                 "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
                 "--disable-backgrounding-occluded-windows",
                 f"--window-size={width},{height}", f"--user-data-dir={profile}"]
