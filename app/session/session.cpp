@@ -200,7 +200,9 @@ bool Session::RunFrame() {
 
   const Clock::time_point now = Clock::now();
   float delta = fixedDelta_;
-  if (!line_.headless && frames_ > 0)
+  // A script replays a scenario exactly: its game time advances by the fixed step whatever the
+  // frame rate, so a slow machine (or a browser drawing in software) plays it the same way.
+  if (!line_.headless && frames_ > 0 && !player_)
     delta = std::chrono::duration<float>(now - lastFrame_).count();
   lastFrame_ = now;
   platform::Engine& engine = wiring_->engine();
