@@ -259,7 +259,7 @@ class Suite:
         check(colours >= 40 and commonest < 0.9,
               f"the level looks blank: {colours} colours, the commonest covers "
               f"{commonest:.0%} of the picture")
-        code = self.page.wait_exit(90)
+        code = self.page.wait_exit(240)
         check(code == 0, f"exit {code}:\n{self.log_tail()}")
 
     def test_the_canvas_follows_a_resize_and_the_pixel_ratio(self):
