@@ -14,8 +14,14 @@ inline constexpr int kPointLightVariants[] = {0, 2, 4, 8};
 // Lit surfaces: ambient, one directional moonlight, up to eight point lights, emission, then
 // exponential fog by the distance from the camera. Compiled with and without a texture
 // ("#define TEXTURED" first): a software rasteriser pays for a texture read even on the side
-// of a branch that is not taken; and with "#define POINT_LIGHTS n" for each light variant. Fog
-// varies slowly enough to be worked out per vertex.
+// of a branch that is not taken; and with "#define POINT_LIGHTS n" for each light variant.
+//
+// The light is summed per vertex and the fragment only multiplies it in. A browser drawing in
+// software (and a phone's GPU at full resolution) spends most of a frame on fragments: the
+// per-pixel sum of eight lamps took a carnival frame from 38 to 13 frames a second there. The
+// generated meshes are fine enough for it (the ground comes in cells of two metres, the lamps
+// reach six), so the lamps' pools look the same; only a lamp right against a large flat face
+// would lose its highlight. Fog varies slowly enough to be worked out per vertex too.
 
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -27,15 +33,34 @@ uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 uniform float uFogDensity;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform vec3 uAmbient;
+uniform vec3 uMoonDirection;  // towards the moon
+uniform vec3 uMoonColor;
+#if POINT_LIGHTS > 0
+uniform vec4 uPointPosition[POINT_LIGHTS];  // xyz, range; unused ones have no colour
+uniform vec3 uPointColor[POINT_LIGHTS];
+#endif
+out vec3 vLight;
 out vec2 vUv;
 out vec4 vColor;
 out float vFog;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
+  // Faces are culled from behind (a mirroring transform turns the winding with it), so the
+  // normal as it stands is the side seen.
+  vec3 n = normalize(uNormalMatrix * aNormal);
+  vec3 light = uAmbient + uMoonColor * max(dot(n, uMoonDirection), 0.0);
+#if POINT_LIGHTS > 0
+  for (int i = 0; i < POINT_LIGHTS; ++i) {
+    vec3 toLight = uPointPosition[i].xyz - world.xyz;
+    float range = uPointPosition[i].w;
+    float d2 = dot(toLight, toLight);
+    float x = clamp(1.0 - d2 / (range * range), 0.0, 1.0);
+    float lambert = max(dot(n, toLight * inversesqrt(max(d2, 1e-6))), 0.0);
+    light += uPointColor[i] * lambert * x * x;
+  }
+#endif
+  vLight = light;
   vUv = vec2(aUv.x, 1.0 - aUv.y);
   vColor = aColor;
   vFog = exp(-uFogDensity * distance(world.xyz, uCameraPosition));
@@ -45,8 +70,7 @@ void main() {
 
 inline constexpr const char* kMeshFragment = R"(
 precision highp float;
-in vec3 vWorld;
-in vec3 vNormal;
+in vec3 vLight;
 in vec2 vUv;
 in vec4 vColor;
 in float vFog;
@@ -55,13 +79,6 @@ uniform vec3 uEmission;
 #ifdef TEXTURED
 uniform sampler2D uTexture;
 #endif
-uniform vec3 uAmbient;
-uniform vec3 uMoonDirection;  // towards the moon
-uniform vec3 uMoonColor;
-#if POINT_LIGHTS > 0
-uniform vec4 uPointPosition[POINT_LIGHTS];  // xyz, range; unused ones have no colour
-uniform vec3 uPointColor[POINT_LIGHTS];
-#endif
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
@@ -69,20 +86,7 @@ void main() {
 #ifdef TEXTURED
   base *= texture(uTexture, vUv);
 #endif
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  vec3 light = uAmbient + uMoonColor * max(dot(n, uMoonDirection), 0.0);
-#if POINT_LIGHTS > 0
-  for (int i = 0; i < POINT_LIGHTS; ++i) {
-    vec3 toLight = uPointPosition[i].xyz - vWorld;
-    float range = uPointPosition[i].w;
-    float d2 = dot(toLight, toLight);
-    float x = clamp(1.0 - d2 / (range * range), 0.0, 1.0);
-    float lambert = max(dot(n, toLight * inversesqrt(max(d2, 1e-6))), 0.0);
-    light += uPointColor[i] * lambert * x * x;
-  }
-#endif
-  vec3 color = base.rgb * light + uEmission;
+  vec3 color = base.rgb * vLight + uEmission;
   fragColor = vec4(mix(uFogColor, color, vFog), base.a);
 }
 )";
