@@ -204,25 +204,39 @@ class Suite:
         self.page.navigate(self.server.url(scene=5, script=self.script("two_fingers.script"),
                                            prefs="fingers", mute=1))
         check(self.page.wait_console("first frame after", 30), f"no first frame:\n{self.log_tail()}")
-        self.browser.pump(0.3)
+        page = self.page
+        # The game runs in step with the fingers: it draws a frame only when the test lets it,
+        # and each move reaches it between two frames. A scripted run steps its clock by a
+        # sixtieth of a second a frame, so the walk is the same however slowly the browser
+        # draws (a touch sent while the page is busy drawing may wait for many frames).
+        page.evaluate("window.carnivalBudget = 0; window.carnivalFrames = 0;"
+                      "Module.preMainLoop = () => {"
+                      "  if (window.carnivalBudget <= 0) return false;"
+                      "  window.carnivalBudget--; };"
+                      "Module.postMainLoop = () => { window.carnivalFrames++; };")
+
+        def step(n):
+            until = page.evaluate("window.carnivalFrames") + n
+            page.evaluate(f"window.carnivalBudget = {n}")
+            check(page.wait_for(lambda: page.evaluate("window.carnivalFrames") >= until, 60,
+                                step=0.005),
+                  f"the game stopped drawing frames:\n{self.log_tail()}")
+
         # Where the level's controls sit: the joystick's centre 300 px in from the bottom-left
         # corner of a 1920x1080 canvas scaled by the height; the look area is the right half.
         scale = height / 1080
         stick = (300 * scale, height - 300 * scale)
         push = 100 * height / 720
         look = (width * 0.52, height * 0.3)
-        page = self.page
 
         def glide(seconds, move):
-            # Paced by the clock, not by the number of moves: the game walks by real time.
-            start = time.monotonic()
-            while True:
-                t = min(1.0, (time.monotonic() - start) / seconds)
-                page.touch("touchMove", move(t))
-                if t >= 1.0:
-                    return
-                time.sleep(0.02)
+            # One move a frame, the way the desktop script's drag moves its finger.
+            frames = round(seconds * 60)
+            for i in range(1, frames + 1):
+                page.touch("touchMove", move(i / frames))
+                step(1)
 
+        step(18)
         page.touch("touchStart", [(stick[0], stick[1], 1), (look[0], look[1], 2)])
         # Both fingers stay down until the end: Chromium's emulation holds back the lift of one
         # finger of two until the other lifts too.
@@ -233,11 +247,15 @@ class Suite:
         # to its centre, where the walk stops.
         glide(3.1, lambda t: [(stick[0], stick[1] - push * t, 1), turned + (2,)])
         page.touch("touchMove", [(stick[0], stick[1], 1), turned + (2,)])
-        time.sleep(0.5)
+        step(30)
         # Looking down at the key on the floor.
         glide(0.5, lambda t: [(stick[0], stick[1], 1), (turned[0], turned[1] + 156 * t, 2)])
+        step(1)
         page.touch("touchEnd", [])
+        step(12)
         self.save_shot("two_fingers.png", page.screenshot())
+        # The rest of the script at the browser's own pace.
+        page.evaluate("window.carnivalBudget = Infinity")
         code = page.wait_exit(120)
         page.call("Emulation.setDeviceMetricsOverride",
                   {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1, "mobile": False})
@@ -307,12 +325,7 @@ class Suite:
 
 # Tests that do not pass yet, each with why; run them by name with -k. They stay out of the
 # default run so that the suite's verdict means something, and they are listed every time.
-NOT_YET = {
-    "test_two_fingers_at_once_walk_and_turn_the_player":
-        "its touches are paced by the wall clock while the dressed level draws 8-16 frames a "
-        "second in SwiftShader, and the walk misses the key; scripted browser runs need a fixed "
-        "frame step and the touches pacing by the game's frames",
-}
+NOT_YET = {}
 
 
 def run_tests(suite, only):
