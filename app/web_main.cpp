@@ -5,6 +5,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +55,35 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
   return EM_FALSE;
 }
 
+// The page's insets now, in drawing-buffer pixels: web/index.html works them out from the
+// browser's env(safe-area-inset-*) values.
+EM_JS(int, carnival_page_inset, (int edge), {
+  const inset = window.carnivalSafeArea ? window.carnivalSafeArea() : [];
+  return Math.max(0, inset[edge] | 0);
+});
+
+std::array<int, 4> PageSafeArea() {
+  std::array<int, 4> insets{};
+  for (int i = 0; i < 4; ++i) insets[size_t(i)] = carnival_page_inset(i);
+  return insets;
+}
+
+std::array<int, 4> g_safeArea{};
+
+// A phone turned round moves its notch to another edge: the page resizes, and the controls
+// move out from under the notch on the next frame.
+EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
+  if (!g_session) return EM_FALSE;
+  const std::array<int, 4> insets = PageSafeArea();
+  if (insets == g_safeArea) return EM_FALSE;
+  g_safeArea = insets;
+  g_session->wiring().SetSafeArea(insets);
+  g_session->wiring().engine().log().Write(
+      "Safe area: " + std::to_string(insets[0]) + "," + std::to_string(insets[1]) + "," +
+      std::to_string(insets[2]) + "," + std::to_string(insets[3]));
+  return EM_FALSE;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,6 +125,8 @@ int main(int argc, char** argv) {
     return status;
   }
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+  g_safeArea = line.safeArea;
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnResize);
 
   // A scripted or counted run (tests, bug reports) ticks on a timer: it keeps going when the
   // browser's frames are throttled or simulated (--virtual-time-budget). A player's run follows

@@ -161,6 +161,20 @@ void Wiring::SystemBackground(bool background) {
   engine_->ApplicationPause(background);
 }
 
+void Wiring::SetSafeArea(const std::array<int, 4>& insets) {
+#if CARNIVAL_HAVE_WINDOW
+  if (windowed_) {
+    windowed_->window->SetSafeArea(insets);
+    return;
+  }
+#endif
+  platform::ScreenInsets& area = engine_->screen().safeArea;
+  area.left = float(insets[0]);
+  area.top = float(insets[1]);
+  area.right = float(insets[2]);
+  area.bottom = float(insets[3]);
+}
+
 void Wiring::Present() {
 #if CARNIVAL_HAVE_WINDOW
   if (windowed_) windowed_->window->Present();

@@ -87,6 +87,9 @@ class Wiring {
   // windowed, it takes the window's own background path at once; headless, it pauses the
   // engine's application directly.
   void SystemBackground(bool background);
+  // The screen's insets changed (a browser page's notch after a turn of the phone): windowed,
+  // the window's screen takes them from the next frame on; headless, the engine's screen at once.
+  void SetSafeArea(const std::array<int, 4>& insets);
   // Windowed: shows the frame just drawn (and waits for the frame cap). Headless: nothing.
   void Present();
   // Writes the last frame drawn as a PNG. False with a reason when headless or it fails.

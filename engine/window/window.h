@@ -58,6 +58,9 @@ class Window {
   void ApplyScreen(platform::Engine& engine) const;
   // Asks the system for a new window size, in window units (tests; a phone ignores it).
   void RequestSize(int width, int height);
+  // New insets (a phone turned round moves its notch), in drawable pixels; the screen has them
+  // from the next PumpEvents or ApplyScreen on.
+  void SetSafeArea(const std::array<int, 4>& insets) { options_.safeArea = insets; }
   // Milliseconds from the start of Open to the end of the first Present; negative before it.
   double firstFrameMs() const { return firstFrameMs_; }
   // What the context says it is, e.g. "OpenGL ES 3.2 Mesa 22.3.6".

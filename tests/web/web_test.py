@@ -284,12 +284,17 @@ class Suite:
         self.page.navigate(self.server.url(frames=240, prefs="resize", mute=1))
         check(self.page.wait_console("first frame after", 30), f"no first frame:\n{self.log_tail()}")
         try:
-            # A phone turned upright, at twice the pixels of its layout size.
+            # A phone turned upright, at twice the pixels of its layout size, its notch now at
+            # the top (headless Chromium has no notch: the inset that env() would give is set
+            # on the page's measuring box instead).
+            self.page.evaluate("document.getElementById('inset').style.padding = '22px 0 0 0'")
             self.page.call("Emulation.setDeviceMetricsOverride",
                            {"width": 540, "height": 960, "deviceScaleFactor": 2, "mobile": True})
             self.browser.pump(1.0)
             size = self.page.evaluate("[canvas.width, canvas.height]")
             check(size == [1080, 1920], f"the drawing buffer is {size}, wanted [1080, 1920]")
+            check(self.page.wait_console("Safe area: 0,44,0,0", 10),
+                  f"the game did not take the new inset:\n{self.log_tail()}")
             png = self.page.screenshot()
             self.save_shot("menu_upright.png", png)
             check(self.page.wait_exit(30) == 0, f"the resized run failed:\n{self.log_tail()}")
