@@ -47,12 +47,41 @@ bool PlainStoreName(const std::string& name) {
   return true;
 }
 
-// The page is hidden (another tab, the phone's home screen) or shown again: the same
-// background and foreground events a phone's system sends, handled at once rather than at the
-// next frame, which a hidden page may not get for a long while.
+// The game is made for a phone held sideways. Held upright, the page covers it with a request
+// to turn the phone (web/index.html), and the game waits as if it were sent to the background:
+// a desktop app's orientation would simply be locked, which a page cannot do.
+EM_JS(int, carnival_page_upright, (), {
+  return window.carnivalUpright && window.carnivalUpright() ? 1 : 0;
+});
+
+bool g_hidden = false, g_upright = false, g_away = false;
+
+// Hidden or upright: the same background and foreground events a phone's system sends,
+// handled at once rather than at the next frame, which a hidden page may not get for a long
+// while.
+void FollowPage() {
+  const bool away = g_hidden || g_upright;
+  if (!g_session || away == g_away) return;
+  g_away = away;
+  g_session->wiring().SystemBackground(away);
+}
+
+// The page is hidden (another tab, the phone's home screen) or shown again.
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-  if (g_session) g_session->wiring().SystemBackground(e->hidden);
+  g_hidden = e->hidden;
+  FollowPage();
   return EM_FALSE;
+}
+
+void CheckUpright() {
+  const bool upright = carnival_page_upright() != 0;
+  if (upright == g_upright) return;
+  g_upright = upright;
+  if (g_session)
+    g_session->wiring().engine().log().Write(
+        upright ? "Page upright: the game waits for the phone to be turned sideways"
+                : "Page sideways: the game goes on");
+  FollowPage();
 }
 
 // The page's insets now, in drawing-buffer pixels: web/index.html works them out from the
@@ -74,6 +103,7 @@ std::array<int, 4> g_safeArea{};
 // move out from under the notch on the next frame.
 EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
   if (!g_session) return EM_FALSE;
+  CheckUpright();
   const std::array<int, 4> insets = PageSafeArea();
   if (insets == g_safeArea) return EM_FALSE;
   g_safeArea = insets;
@@ -127,6 +157,7 @@ int main(int argc, char** argv) {
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
   g_safeArea = line.safeArea;
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnResize);
+  CheckUpright();  // a phone already upright when the page loads
 
   // A scripted or counted run (tests, bug reports) ticks on a timer: it keeps going when the
   // browser's frames are throttled or simulated (--virtual-time-budget). A player's run follows

@@ -295,8 +295,18 @@ class Suite:
             check(size == [1080, 1920], f"the drawing buffer is {size}, wanted [1080, 1920]")
             check(self.page.wait_console("Safe area: 0,44,0,0", 10),
                   f"the game did not take the new inset:\n{self.log_tail()}")
-            png = self.page.screenshot()
-            self.save_shot("menu_upright.png", png)
+            # Upright, a touch screen is asked to turn sideways and the game waits; turned
+            # back, it goes on to the end of its frames.
+            turn = "getComputedStyle(document.getElementById('turn')).display"
+            check(self.page.evaluate(turn) == "flex", "no request to turn the phone sideways")
+            check(self.page.wait_console("Page upright", 10), f"the game did not wait:\n{self.log_tail()}")
+            self.save_shot("upright.png", self.page.screenshot())
+            self.page.call("Emulation.setDeviceMetricsOverride",
+                           {"width": 960, "height": 540, "deviceScaleFactor": 2, "mobile": True})
+            check(self.page.wait_console("Page sideways", 10),
+                  f"the game did not go on:\n{self.log_tail()}")
+            check(self.page.evaluate(turn) == "none", "the request to turn stays on a sideways phone")
+            self.save_shot("menu_sideways.png", self.page.screenshot())
             check(self.page.wait_exit(30) == 0, f"the resized run failed:\n{self.log_tail()}")
         finally:
             self.page.call("Emulation.setDeviceMetricsOverride",
