@@ -63,6 +63,10 @@ void FollowPage() {
   const bool away = g_hidden || g_upright;
   if (!g_session || away == g_away) return;
   g_away = away;
+  g_session->wiring().engine().log().Write(
+      !away      ? "Page back: the game goes on"
+      : g_hidden ? "Page away (hidden): the game waits"
+                 : "Page away (upright): the game waits for the phone to be turned sideways");
   g_session->wiring().SystemBackground(away);
 }
 
@@ -77,10 +81,6 @@ void CheckUpright() {
   const bool upright = carnival_page_upright() != 0;
   if (upright == g_upright) return;
   g_upright = upright;
-  if (g_session)
-    g_session->wiring().engine().log().Write(
-        upright ? "Page upright: the game waits for the phone to be turned sideways"
-                : "Page sideways: the game goes on");
   FollowPage();
 }
 

@@ -27,12 +27,13 @@ def chromium_binary():
 
 
 class Browser:
-    def __init__(self, profile, width=1280, height=720, extra_args=()):
+    def __init__(self, profile, width=1280, height=720, extra_args=(),
+                 autoplay="no-user-gesture-required"):
         to_browser_r, to_browser_w = os.pipe()
         from_browser_r, from_browser_w = os.pipe()
         args = [chromium_binary(), "--headless=new", "--remote-debugging-pipe",
                 "--no-first-run", "--no-default-browser-check", "--disable-extensions",
-                "--mute-audio", "--autoplay-policy=no-user-gesture-required",
+                "--mute-audio", f"--autoplay-policy={autoplay}",
                 "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
                 # SwiftShader draws the level slowly on a busy machine: a GPU process the watchdog
                 # kills, or one restarted too often, leaves the rest of the run without WebGL.

@@ -299,11 +299,11 @@ class Suite:
             # back, it goes on to the end of its frames.
             turn = "getComputedStyle(document.getElementById('turn')).display"
             check(self.page.evaluate(turn) == "flex", "no request to turn the phone sideways")
-            check(self.page.wait_console("Page upright", 10), f"the game did not wait:\n{self.log_tail()}")
+            check(self.page.wait_console("Page away (upright)", 10), f"the game did not wait:\n{self.log_tail()}")
             self.save_shot("upright.png", self.page.screenshot())
             self.page.call("Emulation.setDeviceMetricsOverride",
                            {"width": 960, "height": 540, "deviceScaleFactor": 2, "mobile": True})
-            check(self.page.wait_console("Page sideways", 10),
+            check(self.page.wait_console("Page back", 10),
                   f"the game did not go on:\n{self.log_tail()}")
             check(self.page.evaluate(turn) == "none", "the request to turn stays on a sideways phone")
             self.save_shot("menu_sideways.png", self.page.screenshot())
@@ -312,6 +312,45 @@ class Suite:
             self.page.call("Emulation.setDeviceMetricsOverride",
                            {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1,
                             "mobile": False})
+
+    def test_a_hidden_page_pauses_the_level(self):
+        self.page.navigate(self.server.url(scene=4, script=self.script("hidden_page.script"),
+                                           prefs="hidden", mute=1))
+        check(self.page.wait_console("first frame after", 30), f"no first frame:\n{self.log_tail()}")
+        # Headless Chromium's page is never hidden: the page's state is set as a browser sets
+        # it when its tab goes to the back, with the same event.
+        hide = ("Object.defineProperty(document, 'hidden', {configurable: true, get: () => %s});"
+                "Object.defineProperty(document, 'visibilityState', {configurable: true,"
+                " get: () => '%s'});"
+                "document.dispatchEvent(new Event('visibilitychange'));")
+        self.page.evaluate(hide % ("true", "hidden"))
+        check(self.page.wait_console("Page away (hidden)", 10),
+              f"the game did not hear the page hide:\n{self.log_tail()}")
+        self.page.evaluate(hide % ("false", "visible"))
+        code = self.page.wait_exit(60)
+        check(code == 0, f"exit {code}:\n{self.log_tail()}")
+
+    def test_sound_starts_with_the_first_touch(self):
+        # A browser that, like a phone's, starts no sound before the player touches the page.
+        profile = tempfile.mkdtemp(prefix="carnival-web-sound-")
+        browser = cdp.Browser(profile, WIDTH, HEIGHT,
+                              autoplay="document-user-activation-required")
+        try:
+            page = cdp.Page(browser)
+            page.navigate(self.server.url(frames=600, prefs="sound"))
+            check(page.wait_console("first frame after", 30), "no first frame")
+            state = ("(window.Module && Module.SDL2 && Module.SDL2.audioContext)"
+                     " ? Module.SDL2.audioContext.state : 'no audio context'")
+            browser.pump(0.3)
+            before = page.evaluate(state)
+            check(before == "suspended", f"before a touch the sound is {before!r}")
+            page.touch("touchStart", [(WIDTH * 0.1, HEIGHT * 0.1, 1)])
+            page.touch("touchEnd", [])
+            check(page.wait_for(lambda: page.evaluate(state) == "running", 10),
+                  f"after a touch the sound is {page.evaluate(state)!r}")
+        finally:
+            browser.close()
+            shutil.rmtree(profile, ignore_errors=True)
 
     def test_a_browser_without_webgl2_gets_a_sentence(self):
         profile = tempfile.mkdtemp(prefix="carnival-web-nogl-")
