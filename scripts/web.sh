@@ -48,9 +48,16 @@ if [ -n "$sources" ] && [ -d "$sources" ]; then
 else
   echo "No local copies of the browser libraries: CMake fetches them from their repositories"
 fi
-# Configuring the first time checks the libraries' platform (a few minutes: every check links
-# a small program with emscripten); later runs reuse build/web and rebuild only what changed.
-cmake --preset web "${local_sources[@]}" "${extra_cmake[@]}" >/dev/null
+# Configuring the first time checks the libraries' platform: every check links a small program
+# with emscripten, three minutes one after another. For the emscripten whose answers are kept in
+# cmake/ they are preloaded instead; later runs reuse build/web and rebuild only what changed.
+preload=()
+version=$(emcc --version 2>/dev/null | head -1 | grep -oE '[0-9]+\.[0-9]+\.[0-9]+' | head -1 || true)
+checks=cmake/web_checks_emscripten_${version}.cmake
+if [ -n "$version" ] && [ -f "$checks" ] && [ ! -f build/web/CMakeCache.txt ]; then
+  preload=(-C "$checks")
+fi
+cmake "${preload[@]}" --preset web "${local_sources[@]}" "${extra_cmake[@]}" >/dev/null
 cmake --build --preset web --target carnival -j "${jobs:-$(nproc)}"
 echo "The site: build/web/site ($(du -sh build/web/site | cut -f1))"
 
