@@ -50,9 +50,8 @@ bool PlainStoreName(const std::string& name) {
 // The game is made for a phone held sideways. Held upright, the page covers it with a request
 // to turn the phone (web/index.html), and the game waits as if it were sent to the background:
 // a desktop app's orientation would simply be locked, which a page cannot do.
-EM_JS(int, carnival_page_upright, (), {
-  return window.carnivalUpright && window.carnivalUpright() ? 1 : 0;
-});
+EM_JS(int, carnival_page_upright, (),
+      { return window.carnivalUpright && window.carnivalUpright() ? 1 : 0; });
 
 bool g_hidden = false, g_upright = false, g_away = false;
 
