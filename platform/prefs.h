@@ -3,10 +3,10 @@
 // platform keeps between runs. Game code writes through this interface only.
 //
 // Contract every backend keeps:
-// - a missing key reads 0 (integers) or 0.0 (floats);
+// - a missing key reads the fallback asked for (0 or 0.0 unless another is given);
 // - a key holds one value: SetInt after SetFloat (or the reverse) replaces the value and its type,
-//   and reading it as the other type yields the default (0 / 0.0), as the engines' preference
-//   stores do;
+//   and reading it as the other type yields the fallback too, as the engines' preference stores
+//   do (scripts tell a float from an integer that way);
 // - writes land in memory at once; Save() makes every write before it durable, and returns only
 //   once it is;
 // - DeleteAll() removes every key (made durable by the next Save()).

@@ -50,7 +50,7 @@ int32_t StoragePrefStore::GetInt(const std::string& key, int32_t fallback) const
   auto it = values_.find(key);
   if (it == values_.end()) return fallback;
   const int32_t* v = std::get_if<int32_t>(&it->second);
-  return v ? *v : 0;
+  return v ? *v : fallback;
 }
 
 void StoragePrefStore::SetFloat(const std::string& key, float value) {
@@ -62,7 +62,7 @@ float StoragePrefStore::GetFloat(const std::string& key, float fallback) const {
   auto it = values_.find(key);
   if (it == values_.end()) return fallback;
   const float* v = std::get_if<float>(&it->second);
-  return v ? *v : 0.0f;
+  return v ? *v : fallback;
 }
 
 void StoragePrefStore::DeleteAll() {

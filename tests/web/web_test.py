@@ -25,11 +25,18 @@ import cdp  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCRIPTS = os.path.join(HERE, "scripts")
+# The desktop binary's own scripts (tests/app/scripts), played in the page as well.
+DESKTOP_SCRIPTS = os.path.join(os.path.dirname(HERE), "app", "scripts")
+# The ones the page cannot play as the desktop does, and why.
+DESKTOP_ONLY = {
+    "headless_screenshot": "it wants a run without a window, which a page always has",
+    "windowed_screenshots": "its pictures are written into the page's memory, out of the test's reach",
+}
 WIDTH, HEIGHT = 1280, 720
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
-    """The site, and the test scripts under /tests/."""
+    """The site, the test scripts under /tests/ and the desktop's under /desktop/."""
 
     extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
                           **{".wasm": "application/wasm", ".js": "text/javascript",
@@ -38,8 +45,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def translate_path(self, path):
         clean = urllib.parse.urlsplit(path).path
         if clean.startswith("/tests/"):
-            name = os.path.basename(clean)
-            return os.path.join(SCRIPTS, name)
+            return os.path.join(SCRIPTS, os.path.basename(clean))
+        if clean.startswith("/desktop/"):
+            return os.path.join(DESKTOP_SCRIPTS, os.path.basename(clean))
         return super().translate_path(path)
 
     def end_headers(self):
@@ -312,6 +320,39 @@ class Suite:
             self.page.call("Emulation.setDeviceMetricsOverride",
                            {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1,
                             "mobile": False})
+
+    def test_the_desktop_scripts_end_the_same_in_the_page(self):
+        # Each script says in its comments how its run ends (see tests/app/run_script.sh):
+        # the exit status, what the output holds, the options it runs with, here turned into
+        # the page's address.
+        wrong = []
+        for name in sorted(os.listdir(DESKTOP_SCRIPTS)):
+            stem, ext = os.path.splitext(name)
+            if ext != ".script" or stem in DESKTOP_ONLY:
+                continue
+            with open(os.path.join(DESKTOP_SCRIPTS, name)) as f:
+                header = [line[2:].rstrip("\n") for line in f if line.startswith("# ")]
+            want = int(next((h[5:] for h in header if h.startswith("exit:")), "0"))
+            says = [h[5:].strip() for h in header if h.startswith("says:")]
+            args = next((h[5:] for h in header if h.startswith("args:")), "").split()
+            params = {"script": f"/desktop/{name}", "prefs": f"desktop-{stem}", "mute": 1}
+            while args:
+                option = args.pop(0)
+                if option in ("--scene", "--frames", "--prefs"):
+                    params[option[2:]] = args.pop(0)
+                elif option == "--mute":
+                    pass
+                else:
+                    raise Failure(f"{name}: the page has no {option}; list it in DESKTOP_ONLY")
+            self.fresh_page()
+            code = self.run_page(timeout=120, **params)
+            lines = self.page.lines()
+            missing = [s for s in says if not any(s in line for line in lines)]
+            if code != want or missing:
+                wrong.append(f"{name}: exit {code} (wanted {want})" +
+                             (f", no line holds {missing}" if missing else "") +
+                             f"\n{self.log_tail(8)}")
+        check(not wrong, "\n".join(wrong))
 
     def test_a_hidden_page_pauses_the_level(self):
         self.page.navigate(self.server.url(scene=4, script=self.script("hidden_page.script"),

@@ -56,15 +56,22 @@ TEST(BrowserPrefs, WhatASaveWroteIsReadBackByTheNextPageLoad) {
   EXPECT_EQ(reloaded.GetFloat("Missing"), 0.0f);
 }
 
-TEST(BrowserPrefs, OneValuePerKeyAndTheOtherTypeReadsTheDefault) {
+TEST(BrowserPrefs, OneValuePerKeyAndTheOtherTypeReadsTheFallback) {
   PageStorage page;
   StoragePrefStore store(page, {});
   store.SetFloat("K", 2.5f);
   store.SetInt("K", 3);
+  store.SetFloat("F", -16.0f);
   store.Save();
   StoragePrefStore reloaded(page, {});
   EXPECT_EQ(reloaded.GetInt("K"), 3);
-  EXPECT_EQ(reloaded.GetFloat("K", 9.0f), 0.0f);
+  EXPECT_EQ(reloaded.GetFloat("K", 9.0f), 9.0f);
+  EXPECT_EQ(reloaded.GetFloat("K"), 0.0f);
+  // The same as the desktop's store: a float asked for as an integer is the fallback, whatever
+  // the fallback, so a script's dump tells it from an integer.
+  EXPECT_EQ(reloaded.GetFloat("F"), -16.0f);
+  EXPECT_EQ(reloaded.GetInt("F", 0), 0);
+  EXPECT_EQ(reloaded.GetInt("F", 1), 1);
 }
 
 TEST(BrowserPrefs, DeleteAllClearsOnlyTheGamesEntries) {
