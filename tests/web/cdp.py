@@ -219,6 +219,18 @@ class Page:
                    "touchPoints": [{"x": x, "y": y, "id": i, "radiusX": 4, "radiusY": 4,
                                     "force": 1} for x, y, i in points]})
 
+    def mouse(self, kind, x, y):
+        """kind: mousePressed, mouseReleased, mouseMoved; the left button, in CSS pixels."""
+        self.call("Input.dispatchMouseEvent",
+                  {"type": kind, "x": x, "y": y, "button": "left",
+                   "buttons": 1 if kind != "mouseReleased" else 0, "clickCount": 1})
+
+    def key(self, kind, key, code, keycode):
+        """kind: keyDown or keyUp; key and code as the DOM names them, keycode the legacy one."""
+        self.call("Input.dispatchKeyEvent",
+                  {"type": kind, "key": key, "code": code, "windowsVirtualKeyCode": keycode,
+                   "nativeVirtualKeyCode": keycode})
+
     def screenshot(self, scale=1.0):
         params = {"format": "png"}
         if scale != 1.0:

@@ -106,6 +106,32 @@ class Failure(AssertionError):
     pass
 
 
+def lockstep(suite, page):
+    """From now on the game draws a frame only when the test lets it: step(n) runs n frames and
+    returns. What the test sends between two steps reaches the game between those two frames,
+    and a scripted run steps its clock by a sixtieth of a second a frame, so the run is the same
+    however slowly the browser draws (an event sent while the page is busy drawing may otherwise
+    wait for many frames)."""
+    page.evaluate("window.carnivalBudget = 0; window.carnivalFrames = 0;"
+                  "Module.preMainLoop = () => {"
+                  "  if (window.carnivalBudget <= 0) return false;"
+                  "  window.carnivalBudget--; };"
+                  "Module.postMainLoop = () => { window.carnivalFrames++; };")
+
+    def step(n):
+        until = page.evaluate("window.carnivalFrames") + n
+        page.evaluate(f"window.carnivalBudget = {n}")
+        check(page.wait_for(lambda: page.evaluate("window.carnivalFrames") >= until, 60,
+                            step=0.005),
+              f"the game stopped drawing frames:\n{suite.log_tail()}")
+    return step
+
+
+def free_run(page):
+    """The game draws at the browser's own pace again."""
+    page.evaluate("window.carnivalBudget = Infinity")
+
+
 def check(condition, message):
     if not condition:
         raise Failure(message)
@@ -213,22 +239,7 @@ class Suite:
                                            prefs="fingers", mute=1))
         check(self.page.wait_console("first frame after", 30), f"no first frame:\n{self.log_tail()}")
         page = self.page
-        # The game runs in step with the fingers: it draws a frame only when the test lets it,
-        # and each move reaches it between two frames. A scripted run steps its clock by a
-        # sixtieth of a second a frame, so the walk is the same however slowly the browser
-        # draws (a touch sent while the page is busy drawing may wait for many frames).
-        page.evaluate("window.carnivalBudget = 0; window.carnivalFrames = 0;"
-                      "Module.preMainLoop = () => {"
-                      "  if (window.carnivalBudget <= 0) return false;"
-                      "  window.carnivalBudget--; };"
-                      "Module.postMainLoop = () => { window.carnivalFrames++; };")
-
-        def step(n):
-            until = page.evaluate("window.carnivalFrames") + n
-            page.evaluate(f"window.carnivalBudget = {n}")
-            check(page.wait_for(lambda: page.evaluate("window.carnivalFrames") >= until, 60,
-                                step=0.005),
-                  f"the game stopped drawing frames:\n{self.log_tail()}")
+        step = lockstep(self, page)
 
         # Where the level's controls sit: the joystick's centre 300 px in from the bottom-left
         # corner of a 1920x1080 canvas scaled by the height; the look area is the right half.
@@ -263,7 +274,7 @@ class Suite:
         step(12)
         self.save_shot("two_fingers.png", page.screenshot())
         # The rest of the script at the browser's own pace.
-        page.evaluate("window.carnivalBudget = Infinity")
+        free_run(page)
         code = page.wait_exit(120)
         page.call("Emulation.setDeviceMetricsOverride",
                   {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1, "mobile": False})
@@ -353,6 +364,30 @@ class Suite:
                              (f", no line holds {missing}" if missing else "") +
                              f"\n{self.log_tail(8)}")
         check(not wrong, "\n".join(wrong))
+
+    def test_a_desktop_browser_plays_the_level_with_keys_and_the_mouse(self):
+        self.page.navigate(self.server.url(scene=4, script=self.script("keys_and_mouse.script"),
+                                           prefs="keysmouse", mute=1))
+        check(self.page.wait_console("first frame after", 30), f"no first frame:\n{self.log_tail()}")
+        page = self.page
+        step = lockstep(self, page)
+        step(10)
+        # Escape pauses the level (the script looks at frame 120)...
+        page.key("keyDown", "Escape", "Escape", 27)
+        step(2)
+        page.key("keyUp", "Escape", "Escape", 27)
+        step(150)
+        # ...and a click on Resume, in the middle of the screen just above the centre, goes on
+        # (the script looks again at frame 240).
+        resume = (WIDTH / 2, HEIGHT / 2 - 60 * HEIGHT / 1080)
+        page.mouse("mouseMoved", *resume)
+        page.mouse("mousePressed", *resume)
+        step(1)
+        page.mouse("mouseReleased", *resume)
+        step(2)
+        free_run(page)
+        code = page.wait_exit(60)
+        check(code == 0, f"exit {code}:\n{self.log_tail()}")
 
     def test_a_hidden_page_pauses_the_level(self):
         self.page.navigate(self.server.url(scene=4, script=self.script("hidden_page.script"),
