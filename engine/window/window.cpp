@@ -123,18 +123,28 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
   w->input_ = std::make_unique<SdlInput>();
 
   if (NoDisplayConfigured()) return fail("no display found: run with --headless, or set DISPLAY");
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-      return fail(std::string("no display found (") + SDL_GetError() +
-                  "): run with --headless, or set DISPLAY");
-    w->sdl_->ownsVideo = true;
-  }
   // When the display named cannot be reached, SDL falls back to drawing off screen: the game
   // would run where nobody sees it. Only someone who asks for that driver gets it.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
-  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
-      !(asked && std::strcmp(asked, driver) == 0)) {
+  auto offscreen = [] {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+           !(asked && std::strcmp(asked, driver) == 0);
+  };
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    // A display server busy with other clients may turn one connection away: a few more tries
+    // before the game says there is none.
+    for (int attempt = 0;; ++attempt) {
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return fail(std::string("no display found (") + SDL_GetError() +
+                    "): run with --headless, or set DISPLAY");
+      if (!offscreen() || attempt == 2) break;
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      SDL_Delay(100);
+    }
+    w->sdl_->ownsVideo = true;
+  }
+  if (offscreen()) {
     const char* x = std::getenv("DISPLAY");
     return fail(std::string("no display found") + (x && *x ? " at DISPLAY=" + std::string(x) : "") +
                 ": run with --headless, or set DISPLAY");
