@@ -58,3 +58,21 @@ add_custom_command(OUTPUT ${CARNIVAL_SITE_DIR}/index.html
   DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html)
 add_custom_target(carnival_page ALL DEPENDS ${CARNIVAL_SITE_DIR}/index.html)
 add_dependencies(carnival carnival_page)
+
+# The end-to-end tests (tests/e2e: the escape on foot, the catches, the exit's steps in any
+# order), built by the browser's compiler and run in node: the WebAssembly build of the game,
+# its physics and its navigation played to the escape, headless. The page's own tests cover
+# what only a page has (its input, its drawing, its storage). Built on demand only:
+# scripts/test.sh asks for it.
+if(EXISTS /usr/src/googletest/CMakeLists.txt)
+  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  file(GLOB e2e_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.cpp)
+  add_executable(carnival_e2e EXCLUDE_FROM_ALL ${e2e_sources})
+  target_link_libraries(carnival_e2e PRIVATE carnival_runner gtest gtest_main)
+  carnival_apply_flags(carnival_e2e)
+  target_link_options(carnival_e2e PRIVATE ${web_common_link} -sENVIRONMENT=node -sNODERAWFS=1
+                      -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1)
+endif()

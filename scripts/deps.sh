@@ -22,7 +22,7 @@ packages=(
   clang libclang-rt-14-dev
 )
 if [ "$web" -eq 1 ]; then
-  packages+=(emscripten chromium python3)
+  packages+=(emscripten chromium python3 googletest)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -41,6 +41,9 @@ run_suite asan || status=1
 web_step() {
   echo "=== web build"
   bash scripts/web.sh --build-only --werror || return 1
+  cmake --build --preset web --target carnival_e2e -j "$jobs" || return 1
+  echo "=== web end-to-end tests (the WebAssembly build in node)"
+  node build/web/app/carnival_e2e.js --gtest_brief=1 || return 1
   echo "=== web tests"
   python3 tests/web/web_test.py --site build/web/site --shots build/web/shots || return 1
 }
