@@ -389,6 +389,19 @@ class Suite:
         code = page.wait_exit(60)
         check(code == 0, f"exit {code}:\n{self.log_tail()}")
 
+    def test_a_players_run_follows_the_display(self):
+        # No script and no frame count: the page a player opens, its loop on the browser's
+        # animation frames rather than on a timer. It never ends by itself; the next test's
+        # fresh tab closes it.
+        self.page.navigate(self.server.url(prefs="player", mute=1))
+        check(self.page.wait_console("first frame after", 30), f"no first frame:\n{self.log_tail()}")
+        self.page.evaluate("window.carnivalFrames = 0;"
+                           "Module.postMainLoop = () => { window.carnivalFrames++; };")
+        self.browser.pump(1.5)
+        frames = self.page.evaluate("window.carnivalFrames")
+        check(frames >= 10, f"{frames} frames in 1.5 s of a player's run")
+        check(self.page.title() == "Carnival Escape", f"the page says {self.page.title()!r}")
+
     def test_a_hidden_page_pauses_the_level(self):
         self.page.navigate(self.server.url(scene=4, script=self.script("hidden_page.script"),
                                            prefs="hidden", mute=1))
