@@ -119,8 +119,8 @@ def lockstep(suite, page):
                   "Module.postMainLoop = () => { window.carnivalFrames++; };")
 
     def step(n):
-        until = page.evaluate("window.carnivalFrames") + n
-        page.evaluate(f"window.carnivalBudget = {n}")
+        # One call: no frame runs between the budget set and the count read.
+        until = page.evaluate(f"window.carnivalBudget = {n}; window.carnivalFrames") + n
         check(page.wait_for(lambda: page.evaluate("window.carnivalFrames") >= until, 60,
                             step=0.005),
               f"the game stopped drawing frames:\n{suite.log_tail()}")
@@ -284,19 +284,16 @@ class Suite:
         self.page.navigate(self.server.url(scene=4, script=self.script("hold_level.script"),
                                            prefs="shot", mute=1))
         check(self.page.wait_console("first frame after", 30), f"no first frame:\n{self.log_tail()}")
-        # The level fades in, and SwiftShader on a busy machine may draw only a few frames a
-        # second: the picture is looked at until it shows the level, for a while.
-        deadline = time.monotonic() + 25
-        while True:
-            self.browser.pump(0.5)
-            colours, commonest = cdp.pixel_variety(self.page.screenshot(scale=0.25))
-            if (colours >= 40 and commonest < 0.9) or time.monotonic() > deadline:
-                break
+        # Half a second into the level, however slowly the browser draws.
+        step = lockstep(self, self.page)
+        step(30)
+        colours, commonest = cdp.pixel_variety(self.page.screenshot(scale=0.25))
         self.save_shot("level.png", self.page.screenshot())
+        free_run(self.page)
         check(colours >= 40 and commonest < 0.9,
               f"the level looks blank: {colours} colours, the commonest covers "
               f"{commonest:.0%} of the picture")
-        code = self.page.wait_exit(240)
+        code = self.page.wait_exit(120)
         check(code == 0, f"exit {code}:\n{self.log_tail()}")
 
     def test_the_canvas_follows_a_resize_and_the_pixel_ratio(self):
@@ -371,14 +368,14 @@ class Suite:
         check(self.page.wait_console("first frame after", 30), f"no first frame:\n{self.log_tail()}")
         page = self.page
         step = lockstep(self, page)
-        step(10)
-        # Escape pauses the level (the script looks at frame 120)...
+        step(5)
+        # Escape pauses the level (the script looks at frame 45)...
         page.key("keyDown", "Escape", "Escape", 27)
         step(2)
         page.key("keyUp", "Escape", "Escape", 27)
-        step(150)
+        step(40)
         # ...and a click on Resume, in the middle of the screen just above the centre, goes on
-        # (the script looks again at frame 240).
+        # (the script looks again at frame 90).
         resume = (WIDTH / 2, HEIGHT / 2 - 60 * HEIGHT / 1080)
         page.mouse("mouseMoved", *resume)
         page.mouse("mousePressed", *resume)
