@@ -24,6 +24,10 @@ struct Touch {
 struct ScreenInsets {
   float left = 0, top = 0, right = 0, bottom = 0;
   constexpr bool operator==(const ScreenInsets&) const = default;
+  // From whole pixels in the command line's order: left, top, right, bottom.
+  static constexpr ScreenInsets FromPixels(const std::array<int, 4>& ltrb) {
+    return {float(ltrb[0]), float(ltrb[1]), float(ltrb[2]), float(ltrb[3])};
+  }
 };
 
 struct Screen {

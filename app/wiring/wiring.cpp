@@ -128,9 +128,7 @@ std::unique_ptr<Wiring> Wiring::Build(const WiringOptions& options, std::string*
     platform::Screen& screen = engine.screen();
     screen.width = options.window.width;
     screen.height = options.window.height;
-    const auto& inset = options.window.safeArea;
-    screen.safeArea = {static_cast<float>(inset[0]), static_cast<float>(inset[1]),
-                       static_cast<float>(inset[2]), static_cast<float>(inset[3])};
+    screen.safeArea = platform::ScreenInsets::FromPixels(options.window.safeArea);
   }
 #if CARNIVAL_HAVE_WINDOW
   if (self.windowed_) self.windowed_->window->ApplyScreen(engine);
@@ -168,11 +166,7 @@ void Wiring::SetSafeArea(const std::array<int, 4>& insets) {
     return;
   }
 #endif
-  platform::ScreenInsets& area = engine_->screen().safeArea;
-  area.left = float(insets[0]);
-  area.top = float(insets[1]);
-  area.right = float(insets[2]);
-  area.bottom = float(insets[3]);
+  engine_->screen().safeArea = platform::ScreenInsets::FromPixels(insets);
 }
 
 void Wiring::Present() {

@@ -212,10 +212,7 @@ platform::Screen Window::screen() const {
   s.width = drawableW_;
   s.height = drawableH_;
   // SDL 2 reports no insets of its own on the desktop; the options stand in for a notch.
-  s.safeArea.left = float(options_.safeArea[0]);
-  s.safeArea.top = float(options_.safeArea[1]);
-  s.safeArea.right = float(options_.safeArea[2]);
-  s.safeArea.bottom = float(options_.safeArea[3]);
+  s.safeArea = platform::ScreenInsets::FromPixels(options_.safeArea);
   s.dpi = dpi_;
   return s;
 }

@@ -8,6 +8,7 @@ same scripts as the desktop binary and by real touches, its verdict read from th
 Exits 0 when every test passed, 1 otherwise.
 """
 import argparse
+import contextlib
 import functools
 import gzip
 import http.server
@@ -125,6 +126,19 @@ def lockstep(suite, page):
                             step=0.005),
               f"the game stopped drawing frames:\n{suite.log_tail()}")
     return step
+
+
+@contextlib.contextmanager
+def own_browser(name, **options):
+    """A browser of its own (other flags than the suite's), with a profile folder of its own,
+    both gone afterwards; yields the browser and a page in it."""
+    profile = tempfile.mkdtemp(prefix=f"carnival-web-{name}-")
+    browser = cdp.Browser(profile, WIDTH, HEIGHT, **options)
+    try:
+        yield browser, cdp.Page(browser)
+    finally:
+        browser.close()
+        shutil.rmtree(profile, ignore_errors=True)
 
 
 def free_run(page):
@@ -418,11 +432,7 @@ class Suite:
 
     def test_sound_starts_with_the_first_touch(self):
         # A browser that, like a phone's, starts no sound before the player touches the page.
-        profile = tempfile.mkdtemp(prefix="carnival-web-sound-")
-        browser = cdp.Browser(profile, WIDTH, HEIGHT,
-                              autoplay="document-user-activation-required")
-        try:
-            page = cdp.Page(browser)
+        with own_browser("sound", autoplay="document-user-activation-required") as (browser, page):
             page.navigate(self.server.url(frames=600, prefs="sound"))
             check(page.wait_console("first frame after", 30), "no first frame")
             state = ("(window.Module && Module.SDL2 && Module.SDL2.audioContext)"
@@ -434,22 +444,13 @@ class Suite:
             page.touch("touchEnd", [])
             check(page.wait_for(lambda: page.evaluate(state) == "running", 10),
                   f"after a touch the sound is {page.evaluate(state)!r}")
-        finally:
-            browser.close()
-            shutil.rmtree(profile, ignore_errors=True)
 
     def test_a_browser_without_webgl2_gets_a_sentence(self):
-        profile = tempfile.mkdtemp(prefix="carnival-web-nogl-")
-        browser = cdp.Browser(profile, WIDTH, HEIGHT, extra_args=["--disable-3d-apis"])
-        try:
-            page = cdp.Page(browser)
+        with own_browser("nogl", extra_args=["--disable-3d-apis"]) as (_, page):
             page.navigate(self.server.url(prefs="nogl"))
             code = page.wait_exit(30)
             shown = page.evaluate("document.getElementById('message').textContent") or ""
             check(code == 1 and "WebGL 2" in shown, f"exit {code}, the page says {shown!r}")
-        finally:
-            browser.close()
-            shutil.rmtree(profile, ignore_errors=True)
 
     def test_the_menu_is_drawn(self):
         self.page.navigate(self.server.url(frames=120, prefs="menushot", mute=1))
