@@ -49,6 +49,7 @@ void Engine::EquipScene(Scene& scene) {
 void Engine::Frame(float realDelta) {
   inFrame_ = true;
   time_.BeginFrame(realDelta);
+  services_.prefs->BeginFrame();
   auto scenes = scenes_.loadedScenes();
 
   // 1. Input and UI pointer events.

@@ -26,6 +26,9 @@ class PrefStore {
   virtual bool HasKey(const std::string& key) const = 0;
   virtual void DeleteAll() = 0;
   virtual void Save() = 0;
+  // The engine calls this as each frame begins. A store that may wait inside Save (for another
+  // program's lock) bounds that wait per frame, not per Save; the others have nothing to do.
+  virtual void BeginFrame() {}
   // Every key held now, sorted (scripts dump the store; game code has no use for it).
   virtual std::vector<std::string> Keys() const = 0;
 };

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <system_error>
@@ -132,17 +131,27 @@ uint32_t BigEndian(const unsigned char* p, int bytes) {
 // last bytes opens with values changed. The header says how many pages the file holds; a file
 // whose size disagrees has lost (or gained) bytes. Only meaningful while no journal or log
 // beside the file holds pages of its own, so the caller asks only then.
-std::string SizeDisagreement(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+//
+// The header and the size are read through the connection's own file handle, never through a
+// descriptor of our own: on POSIX systems closing any descriptor of a file drops every lock the
+// process holds on it, SQLite's included, and nothing says so. A copy of the game that lost its
+// shared lock that way looks gone to the others, and the next one to exit checkpoints and
+// deletes the log this copy is still writing into: its acknowledged saves vanish on a crash.
+std::string SizeDisagreement(sqlite3* db) {
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+      !file->pMethods) {
+    return "";
+  }
   unsigned char header[100];
-  if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return "";
+  if (file->pMethods->xRead(file, header, sizeof header, 0) != SQLITE_OK) return "";
   if (std::memcmp(header, "SQLite format 3", 16) != 0) return "";
   uint32_t page_size = BigEndian(header + 16, 2);
   if (page_size == 1) page_size = 65536;
   if (page_size < 512 || page_size > 65536 || (page_size & (page_size - 1)) != 0) return "";
-  std::error_code ec;
-  const auto size = fs::file_size(path, ec);
-  if (ec) return "";
+  sqlite3_int64 file_size = 0;
+  if (file->pMethods->xFileSize(file, &file_size) != SQLITE_OK || file_size < 0) return "";
+  const auto size = static_cast<uint64_t>(file_size);
   const uint32_t change_counter = BigEndian(header + 24, 4);
   const uint32_t pages = BigEndian(header + 28, 4);
   const uint32_t valid_for = BigEndian(header + 92, 4);
@@ -220,15 +229,15 @@ Inspection Inspect(sqlite3* db, Map* rows) {
 // fresh is made ours in the same transaction: the look and the creation are one step, so
 // another copy of the game doing the same at the same moment either creates it or finds it
 // created, never half made.
-// `alone_at`, when given, is the file's path, known to have no journal or log beside it: its
-// size is then checked too, while the transaction's lock keeps writers out of it.
+// `alone` says the file is known to have no journal or log beside it: its size is then checked
+// too, while the transaction's lock keeps writers out of it.
 template <typename Map>
 Inspection InspectInTransaction(sqlite3* db, const char* begin, Map* rows, bool create,
-                                bool* created, const std::string* alone_at = nullptr) {
+                                bool* created, bool alone = false) {
   if (sqlite3_exec(db, begin, nullptr, nullptr, nullptr) != SQLITE_OK) return FromError(db);
   Inspection found = Inspect(db, rows);
-  if (found.verdict == Verdict::kOurs && alone_at) {
-    if (std::string cut = SizeDisagreement(*alone_at); !cut.empty()) {
+  if (found.verdict == Verdict::kOurs && alone) {
+    if (std::string cut = SizeDisagreement(db); !cut.empty()) {
       found = {Verdict::kDamaged, cut};
     }
   }
@@ -251,8 +260,10 @@ Inspection InspectInTransaction(sqlite3* db, const char* begin, Map* rows, bool 
 
 // Switches the journal (a no-op when the file already uses it). Changing it takes the file's
 // exclusive lock from inside a read, where SQLite answers "busy" at once rather than risk a
-// deadlock by waiting; so the waiting is done here, up to `deadline`. SQLITE_OK or the code.
-int SetJournal(sqlite3* db, Journal journal, Clock::time_point deadline, std::string* mode) {
+// deadlock by waiting; so the waiting is done here, up to `deadline`, adding the time spent
+// waiting to `*waited`. SQLITE_OK or the code.
+int SetJournal(sqlite3* db, Journal journal, Clock::time_point deadline, std::string* mode,
+               Clock::duration* waited) {
   const char* sql =
       journal == Journal::kWal ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE";
   for (;;) {
@@ -265,8 +276,11 @@ int SetJournal(sqlite3* db, Journal journal, Clock::time_point deadline, std::st
     }
     const int code = sqlite3_extended_errcode(db);
     const bool busy = (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
-    if (!busy || Clock::now() >= deadline) return code;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const Clock::time_point now = Clock::now();
+    if (!busy || now >= deadline) return code;
+    std::this_thread::sleep_for(
+        std::min<Clock::duration>(std::chrono::milliseconds(1), deadline - now));
+    *waited += Clock::now() - now;
   }
 }
 
@@ -274,12 +288,13 @@ int SetJournal(sqlite3* db, Journal journal, Clock::time_point deadline, std::st
 // them before anything else. A Save rewrites one leaf page; at 1 KiB its WAL frame (page plus
 // 24 bytes) mostly fits one 4 KiB file-system block, where a 4 KiB page always straddles two.
 // The whole store fits in a few pages either way. SQLITE_OK or the failing code.
-int ChooseLayout(sqlite3* db, Journal journal, Clock::time_point deadline) {
+int ChooseLayout(sqlite3* db, Journal journal, Clock::time_point deadline,
+                 Clock::duration* waited) {
   if (sqlite3_exec(db, "PRAGMA page_size = 1024", nullptr, nullptr, nullptr) != SQLITE_OK) {
     return sqlite3_extended_errcode(db);
   }
   std::string mode;
-  return SetJournal(db, journal, deadline, &mode);
+  return SetJournal(db, journal, deadline, &mode, waited);
 }
 
 // The longest key a row can hold here: SQLite's length limit bounds the whole row (the key, its
@@ -382,10 +397,21 @@ void SqlitePrefStore::DeleteAll() {
   delete_all_pending_ = true;
 }
 
+void SqlitePrefStore::BeginFrame() {
+  waited_this_frame_ = Clock::duration::zero();
+}
+
 void SqlitePrefStore::Save() {
   if (memory_only_ || closed_ || !HasPendingChanges()) return;
   bool lost_file = false;
-  const std::string error = SaveWithin(kSaveWait, &lost_file);
+  // The bound is the frame's, not the Save's: a frame that saves twice under another program's
+  // lock (a new game does) waits once, and its second Save gives up at once, keeping its
+  // changes for a later frame, as the first did.
+  const Clock::duration left =
+      std::max(Clock::duration::zero(), Clock::duration(kSaveWait) - waited_this_frame_);
+  waited_ = Clock::duration::zero();
+  const std::string error = SaveWithin(left, &lost_file);
+  waited_this_frame_ += waited_;
   if (error.empty()) {
     if (lost_file) {
       Log("Preference store " + path_ +
@@ -459,12 +485,14 @@ std::string SqlitePrefStore::SaveWithin(Clock::duration wait, bool* lost_file) {
 }
 
 int SqlitePrefStore::WaitWhileBusy(void* self, int attempts) {
-  const Clock::time_point deadline = static_cast<SqlitePrefStore*>(self)->busy_deadline_;
+  auto* store = static_cast<SqlitePrefStore*>(self);
+  const Clock::time_point deadline = store->busy_deadline_;
   const Clock::time_point now = Clock::now();
   if (now >= deadline) return 0;
   // Short naps first: most locks are another writer's single fsync.
   const auto nap = std::chrono::microseconds(attempts < 10 ? 200 : 2000);
   std::this_thread::sleep_for(std::min<Clock::duration>(nap, deadline - now));
+  store->waited_ += Clock::now() - now;
   return 1;
 }
 
@@ -529,11 +557,11 @@ SqlitePrefStore::Opened SqlitePrefStore::Connect(Map* loaded, std::string* error
     if (sqlite3_db_readonly(db, "main") == 1) {
       found = {Verdict::kUnusable, "cannot be written (this account may only read it)"};
     } else {
-      found = InspectInTransaction(db, "BEGIN", &rows, false, &created, alone ? &path_ : nullptr);
+      found = InspectInTransaction(db, "BEGIN", &rows, false, &created, alone);
     }
     if (found.verdict == Verdict::kFresh) {
       // A new file: its layout first, then the look and the creation under the write lock.
-      if (ChooseLayout(db, journal_, busy_deadline_) != SQLITE_OK) {
+      if (ChooseLayout(db, journal_, busy_deadline_, &waited_) != SQLITE_OK) {
         found = FromError(db);
       } else {
         rows.clear();
@@ -593,7 +621,7 @@ SqlitePrefStore::Opened SqlitePrefStore::Connect(Map* loaded, std::string* error
 bool SqlitePrefStore::Configure(std::string* error) {
   const bool wal = journal_ == Journal::kWal;
   std::string mode;
-  if (SetJournal(db_, journal_, busy_deadline_, &mode) != SQLITE_OK) {
+  if (SetJournal(db_, journal_, busy_deadline_, &mode, &waited_) != SQLITE_OK) {
     *error = FromError(db_).reason;
     return false;
   }

@@ -20,9 +20,11 @@
 //   its preferences in memory, says so in one log line, and never writes to that file;
 // - creating the file and marking it ours is one transaction under the write lock, so two
 //   copies of the game starting on a missing store both end up using the one file;
-// - a Save waits at most 50 ms for another program's lock; past that, it keeps its changes for
-//   the next Save. Close() (or the destructor) tries once more, waiting up to 3 s, and logs what
-//   it still could not write;
+// - the Saves of one frame wait at most 50 ms in all for another program's lock (BeginFrame()
+//   starts a frame; a program without frames calls it before each Save that may wait); a Save
+//   that meets the lock once the frame's wait is spent gives up at once. Either way it keeps its
+//   changes for the next Save. Close() (or the destructor) tries once more, waiting up to 3 s,
+//   and logs what it still could not write;
 // - a failing Save (disk full, I/O error) logs one line and keeps its changes for the next Save;
 //   a file deleted under a running game is written again, whole, by the next Save;
 // - a key longer than the store can write (kMaxKeyBytes) is refused when it is set, with one log
@@ -71,6 +73,7 @@ class SqlitePrefStore final : public platform::PrefStore {
   float GetFloat(const std::string& key, float fallback = 0.0f) const override;
   bool HasKey(const std::string& key) const override;
   void DeleteAll() override;
+  void BeginFrame() override;
   void Save() override;
   std::vector<std::string> Keys() const override;
   // Writes what an earlier Save could not, waiting longer for another program's lock, logs
@@ -81,6 +84,8 @@ class SqlitePrefStore final : public platform::PrefStore {
   const std::string& path() const { return path_; }
   // True when the file could not be used at open: this run never writes to it.
   bool memory_only() const { return memory_only_; }
+  // How long this frame's Saves have waited for another program's lock.
+  std::chrono::steady_clock::duration lock_wait_this_frame() const { return waited_this_frame_; }
 
  private:
   struct Value {
@@ -124,6 +129,9 @@ class SqlitePrefStore final : public platform::PrefStore {
   bool closed_ = false;
   // Until when the busy handler waits for another connection's lock.
   Clock::time_point busy_deadline_{};
+  // Time spent waiting for another program's lock: in the current call, and in this frame.
+  Clock::duration waited_{};
+  Clock::duration waited_this_frame_{};
 };
 
 }  // namespace engine::prefs

@@ -60,3 +60,19 @@ TEST(EngineServices, TheRendererIsOptional) {
 }
 
 }  // namespace
+
+// A store that bounds its waiting per frame must hear of every frame, or its bound would run
+// out once and never come back.
+TEST(EngineServices, ThePreferenceStoreHearsOfEveryFrame) {
+  struct CountingStore : engine::headless::MemoryPrefStore {
+    void BeginFrame() override { ++frames; }
+    int frames = 0;
+  };
+  Headless h;
+  CountingStore prefs;
+  platform::Services services = h.All();
+  services.prefs = &prefs;
+  platform::Engine engine(services);
+  for (int i = 0; i < 3; ++i) engine.Frame(1.0f / 60.0f);
+  EXPECT_EQ(prefs.frames, 3);
+}

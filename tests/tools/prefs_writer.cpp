@@ -4,6 +4,10 @@
 //   Saves a growing counter (and two floats derived from it) in a loop until it is killed, and
 //   reports each save that returned ("saved N"). The durability test kills it at random moments
 //   and checks that the store still opens and holds at least the last reported save.
+// prefs_writer FILE wal|delete shared
+//   The same loop as one copy of the game among others: a Save that met another copy's lock
+//   (and logged so) is not reported, and the loop goes on; when its input closes it closes the
+//   store and exits 0.
 // prefs_writer FILE wal|delete KEY SAVES
 //   Waits for a line on its input, so that two copies can be let go at the same moment, then
 //   opens the store and saves KEY = 1 .. SAVES, one Save each, reporting each that wrote
@@ -13,6 +17,7 @@
 //   Another program holding a write transaction on FILE: takes the lock with SQLite itself,
 //   prints "holding", keeps it MILLIS ms (or until its input closes, for MILLIS < 0), lets go
 //   and exits.
+#include <poll.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -53,12 +58,20 @@ int Hold(const char* file, const char* how, int millis) {
   return 0;
 }
 
+// True once the input has closed (the test's way of asking for a clean exit).
+bool InputClosed() {
+  pollfd in{STDIN_FILENO, POLLIN, 0};
+  if (::poll(&in, 1, 0) <= 0) return false;
+  char c;
+  return ::read(STDIN_FILENO, &c, 1) <= 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr,
-                 "usage: prefs_writer FILE [wal|delete [KEY SAVES]]\n"
+                 "usage: prefs_writer FILE [wal|delete [shared | KEY SAVES]]\n"
                  "       prefs_writer FILE hold immediate|exclusive MILLIS\n");
     return 2;
   }
@@ -69,6 +82,7 @@ int main(int argc, char** argv) {
   const Journal journal =
       argc > 2 && std::strcmp(argv[2], "delete") == 0 ? Journal::kDelete : Journal::kWal;
   const bool counted = argc > 4;
+  const bool shared = argc == 4 && std::strcmp(argv[3], "shared") == 0;
   if (counted) {
     char go[8];
     if (!std::fgets(go, sizeof go, stdin)) return 1;
@@ -89,6 +103,8 @@ int main(int argc, char** argv) {
     for (int32_t i = 1; i <= saves; ++i) {
       store.SetInt(key, i);
       logged = false;
+      // Each Save is a frame of its own here.
+      store.BeginFrame();
       store.Save();
       if (!logged) {
         std::printf("saved %d\n", i);
@@ -99,11 +115,19 @@ int main(int argc, char** argv) {
     return 0;
   }
   for (int32_t i = store.GetInt("counter") + 1;; ++i) {
+    if (shared && InputClosed()) {
+      logged = false;
+      store.Close();
+      return logged ? 1 : 0;
+    }
     store.SetInt("counter", i);
     store.SetFloat("half", static_cast<float>(i) * 0.5f);
     store.SetFloat("negated", -static_cast<float>(i));
+    logged = false;
+    store.BeginFrame();
     store.Save();
     // A save that logged did not make it to disk; it must not be reported as saved.
+    if (logged && shared) continue;
     if (logged) return 1;
     std::printf("saved %d\n", i);
     std::fflush(stdout);

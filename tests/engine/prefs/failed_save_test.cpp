@@ -180,6 +180,46 @@ TEST_F(PrefsTest, ASaveWhileAnotherProgramHoldsTheLockReturnsAtOnceAndTheNextSav
   }
 }
 
+// The wait is the frame's: a frame that saves twice under another program's lock (a new game
+// does) waits for it once, and its second Save gives up at once; a new frame waits again. No
+// Save ever reports a write it did not make.
+TEST_F(PrefsTest, AnotherProgramsLockHoldsUpAFrameOnceHoweverOftenItSaves) {
+  auto store = Open();
+  store.SetInt("Lifes", 5);
+  store.Save();
+  {
+    LockHolder other(Path(), "immediate", -1);
+    store.BeginFrame();
+    store.SetInt("Lifes", 4);
+    store.Save();
+    const auto first_wait = store.lock_wait_this_frame();
+    EXPECT_GE(first_wait, std::chrono::milliseconds(40));
+    store.SetInt("Level", 2);
+    const auto start = std::chrono::steady_clock::now();
+    store.Save();
+    // Only what the first left of the frame's 50 ms, never a wait of its own.
+    EXPECT_LT(store.lock_wait_this_frame() - first_wait, std::chrono::milliseconds(25))
+        << "the second Save waited again";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    ASSERT_EQ(log_.lines.size(), 2u);
+    EXPECT_NE(log_.lines[1].find("another program holds the store's lock"), std::string::npos)
+        << log_.lines[1];
+    EXPECT_NE(log_.lines[1].find("2 changed keys kept"), std::string::npos) << log_.lines[1];
+
+    store.BeginFrame();
+    EXPECT_EQ(store.lock_wait_this_frame(), std::chrono::steady_clock::duration::zero());
+    store.Save();
+    EXPECT_GE(store.lock_wait_this_frame(), std::chrono::milliseconds(40))
+        << "a new frame did not wait for the lock";
+  }
+  store.BeginFrame();
+  store.Save();
+  EXPECT_EQ(log_.lines.size(), 3u) << log_.lines.back();
+  auto reopened = Open();
+  EXPECT_EQ(reopened.GetInt("Lifes"), 4);
+  EXPECT_EQ(reopened.GetInt("Level"), 2);
+}
+
 TEST_F(PrefsTest, AtCloseASaveTheLockHeldUpIsTriedAgainWithALongerWait) {
   auto store = Open();
   store.SetInt("Lifes", 5);
