@@ -7,7 +7,7 @@
 #include "app/wiring/bake_folder.h"
 #include "engine/headless/headless_services.h"
 #include "platform/data_dir.h"
-#include "scenes/registry.h"
+#include "scenes/registry/registry.h"
 
 namespace app {
 namespace {

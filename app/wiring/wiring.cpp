@@ -4,7 +4,7 @@
 #include "app/wiring/system_choice.h"
 #include "engine/nav/nav_scene_world.h"
 #include "engine/physics/bullet_world.h"
-#include "scenes/registry.h"
+#include "scenes/registry/registry.h"
 
 #if CARNIVAL_HAVE_WINDOW
 #include "engine/render/gles_renderer.h"
