@@ -16,7 +16,7 @@ set(web_common_link -fexceptions -sFETCH=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEM
 
 # Every level's navigation mesh, baked by the browser build's own code running in node.
 add_executable(carnival_navbake ${CMAKE_SOURCE_DIR}/app/web_bake_main.cpp)
-target_link_libraries(carnival_navbake PRIVATE carnival_wiring)
+target_link_libraries(carnival_navbake PRIVATE carnival_wiring carnival_scenes)
 carnival_apply_flags(carnival_navbake)
 # Node's own fetch cannot load a file path, so the wasm is read and compiled synchronously.
 target_link_options(carnival_navbake PRIVATE ${web_common_link} -sENVIRONMENT=node -sNODERAWFS=1

@@ -103,6 +103,7 @@ std::unique_ptr<Session> Session::Start(const CommandLine& line, Clock::time_poi
   s->processStart_ = processStart;
 
   WiringOptions wo;
+  wo.sceneList = scenes::RegisterAll;
   wo.display = line.headless ? Display::Headless : Display::Window;
   wo.prefsPath = engine::prefs::ResolvePrefsPath(line.prefs, env);
   wo.bakeFolder = UserBakeFolder(env);
