@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/wiring/wiring.h"
+#include "scenes/registry/registry.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   app::WiringOptions options;
+  options.sceneList = scenes::RegisterAll;
   options.bakeFolder = argv[1];
   options.physics = true;
   std::string error;

@@ -16,7 +16,7 @@ set(web_common_link -fexceptions -sFETCH=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEM
 
 # Every level's navigation mesh, baked by the browser build's own code running in node.
 add_executable(carnival_navbake ${CMAKE_SOURCE_DIR}/app/web_bake_main.cpp)
-target_link_libraries(carnival_navbake PRIVATE carnival_wiring)
+target_link_libraries(carnival_navbake PRIVATE carnival_wiring carnival_scenes)
 carnival_apply_flags(carnival_navbake)
 # Node's own fetch cannot load a file path, so the wasm is read and compiled synchronously.
 target_link_options(carnival_navbake PRIVATE ${web_common_link} -sENVIRONMENT=node -sNODERAWFS=1
@@ -72,6 +72,7 @@ if(EXISTS /usr/src/googletest/CMakeLists.txt)
   file(GLOB e2e_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.cpp)
   add_executable(carnival_e2e EXCLUDE_FROM_ALL ${e2e_sources})
   target_link_libraries(carnival_e2e PRIVATE carnival_runner gtest gtest_main)
+  carnival_test_includes(carnival_e2e)
   carnival_apply_flags(carnival_e2e)
   target_link_options(carnival_e2e PRIVATE ${web_common_link} -sENVIRONMENT=node -sNODERAWFS=1
                       -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1)

@@ -17,7 +17,15 @@ Runner::Runner(Options options) : options_(std::move(options)) {
   w.prefsPath = options_.prefsPath;
   w.physics = options_.physics;
   w.navigation = options_.navigation;
-  w.registerScenes = options_.registerScenes;
+  if (options_.registerScenes) {
+    w.sceneList = GameScenes();
+    if (!w.sceneList) {
+      std::fprintf(stderr,
+                   "runner: this test program links carnival_fixture_runner, which has no game "
+                   "scenes: use Runner::FixtureOptions() or link carnival_runner\n");
+      std::abort();
+    }
+  }
   w.seed = options_.seed;
   w.network = options_.network;
   w.webLimits = options_.webLimits;

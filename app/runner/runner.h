@@ -75,6 +75,10 @@ class Runner {
   platform::Vec2 CenterOf(const std::string& name) const;
 
  private:
+  // The game's scene list with carnival_runner; none with carnival_fixture_runner, which the
+  // tests of the platform, the kit and the backends link so that they need no game layer.
+  static WiringOptions::SceneList GameScenes();
+
   Options options_;
   std::unique_ptr<Wiring> wiring_;
 };

@@ -7,7 +7,7 @@
 #include "app/wiring/bake_folder.h"
 #include "engine/headless/headless_services.h"
 #include "platform/data_dir.h"
-#include "scenes/registry.h"
+#include "scenes/registry/registry.h"
 
 namespace app {
 namespace {
@@ -103,6 +103,7 @@ std::unique_ptr<Session> Session::Start(const CommandLine& line, Clock::time_poi
   s->processStart_ = processStart;
 
   WiringOptions wo;
+  wo.sceneList = scenes::RegisterAll;
   wo.display = line.headless ? Display::Headless : Display::Window;
   wo.prefsPath = engine::prefs::ResolvePrefsPath(line.prefs, env);
   wo.bakeFolder = UserBakeFolder(env);

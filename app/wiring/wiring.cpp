@@ -4,7 +4,6 @@
 #include "app/wiring/system_choice.h"
 #include "engine/nav/nav_scene_world.h"
 #include "engine/physics/bullet_world.h"
-#include "scenes/registry.h"
 
 #if CARNIVAL_HAVE_WINDOW
 #include "engine/render/gles_renderer.h"
@@ -135,7 +134,7 @@ std::unique_ptr<Wiring> Wiring::Build(const WiringOptions& options, std::string*
 #endif
   for (auto& line : self.earlyLog_) engine.log().Write(line);
   self.earlyLog_.clear();
-  if (options.registerScenes) scenes::RegisterAll(engine.scenes());
+  if (options.sceneList) options.sceneList(engine.scenes());
   return w;
 }
 

@@ -43,7 +43,10 @@ struct WiringOptions {
   std::string prefsPath;
   bool physics = true;
   bool navigation = true;
-  bool registerScenes = true;
+  // Registers the scene builders by build index: scenes::RegisterAll for the game. None: the
+  // caller registers its own (the tests' fixture scenes), and the wiring needs no game at all.
+  using SceneList = void (*)(platform::SceneManager& manager);
+  SceneList sceneList = nullptr;
   unsigned seed = 12345;
   // Where navigation bakes are kept; empty: nowhere (every level load builds its mesh).
   std::filesystem::path bakeFolder;

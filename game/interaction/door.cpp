@@ -2,7 +2,6 @@
 
 #include "game/interaction/door_piece.h"
 #include "game/interaction/inventory_manager.h"
-#include "game/level/gmanager.h"
 #include "game/state/progress.h"
 #include "game/state/save_keys.h"
 #include "platform/engine.h"

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/interaction/level_pause.h"
 #include "platform/animator.h"
 #include "platform/audio.h"
 #include "platform/component.h"
@@ -12,8 +13,6 @@
 #include "platform/physics.h"
 
 namespace game {
-
-class Gmanager;
 
 class Door : public platform::Behaviour<Door> {
  public:
@@ -33,7 +32,8 @@ class Door : public platform::Behaviour<Door> {
 
  public:
   platform::Animator* anim2 = nullptr;
-  Gmanager* _Gmanager = nullptr;
+  // The level manager (Gmanager), asked to pause after the red, blue and orange doors.
+  LevelPause* _Gmanager = nullptr;
 
   void Start() override;
 

@@ -2,7 +2,7 @@
 // the way out run the escape check. A use without its item does nothing at all.
 #include "game/interaction/escape.h"
 #include "game/interaction/inventory_manager.h"
-#include "game/level/gmanager.h"
+#include "game/interaction/level_pause.h"
 #include "game/state/progress.h"
 #include "game/state/save_keys.h"
 #include "platform/engine.h"
@@ -41,7 +41,7 @@ void GreenScreen(platform::GameObject* screen,
 // The big steps earn the player a breather: the pause panel, and an advert behind it.
 void PauseAndAdvert(platform::GameObject* gmanagerObject, platform::Engine& engine) {
   if (gmanagerObject)
-    if (auto* gmanager = gmanagerObject->GetComponent<Gmanager>()) gmanager->PauseGame();
+    if (auto* level = gmanagerObject->GetComponent<LevelPause>()) level->PauseGame();
   engine.adverts().ShowInterstitial();
 }
 

@@ -15,8 +15,6 @@
 
 namespace game {
 
-class Gmanager;
-
 class InventoryManager : public platform::Behaviour<InventoryManager> {
  public:
   // ---- process-wide flags ----

@@ -2,6 +2,7 @@
 // The level manager: prepares the run when the level starts (menu music off, the level marked as
 // entered, countdown on or off, lives, the first chaser's arrival), watches for the countdown's
 // run-out, and owns pause, resume and the ways back to the main menu.
+#include "game/interaction/level_pause.h"
 #include "platform/audio.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
@@ -13,7 +14,7 @@ namespace game {
 
 class Timer;
 
-class Gmanager : public platform::Behaviour<Gmanager> {
+class Gmanager : public platform::Behaviour<Gmanager>, public LevelPause {
  public:
   platform::GameObject* PausePanel = nullptr;
   platform::GameObject* CameraController = nullptr;
@@ -34,7 +35,7 @@ class Gmanager : public platform::Behaviour<Gmanager> {
   // Coming back changes nothing here: the player resumes with Resume.
   void OnApplicationPause(bool paused) override;
 
-  void PauseGame();
+  void PauseGame() override;
   void Resume();
   void MainMenu();
   void GameOverMainMenu();

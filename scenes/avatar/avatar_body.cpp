@@ -7,7 +7,7 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "scenes/avatar/avatar_palette.h"
-#include "scenes/level/blockout.h"
+#include "scenes/blockout.h"
 
 namespace scenes::avatar {
 
@@ -28,7 +28,7 @@ std::shared_ptr<const platform::Mesh> Boxes(const std::string& name,
   auto mesh = std::make_shared<platform::Mesh>();
   mesh->name = name;
   for (const Box& b : boxes) {
-    auto one = level::BoxMesh(b.size, b.center);
+    auto one = BoxMesh(b.size, b.center);
     const auto base = static_cast<unsigned>(mesh->vertices.size());
     mesh->vertices.insert(mesh->vertices.end(), one->vertices.begin(), one->vertices.end());
     mesh->normals.insert(mesh->normals.end(), one->normals.begin(), one->normals.end());
@@ -98,7 +98,7 @@ AvatarBody BuildAvatarBody(platform::Scene& scene, platform::Transform* parent, 
       Boxes("Avatar_Shoes", {{{-0.12f, 0.04f, 0.03f}, {0.19f, 0.08f, 0.27f}},
                              {{0.12f, 0.04f, 0.03f}, {0.19f, 0.08f, 0.27f}}});
   shoes->AddComponent<platform::MeshRenderer>()->material =
-      level::FlatMaterial("Avatar_Shoes", platform::Color::FromBytes(40, 30, 26));
+      FlatMaterial("Avatar_Shoes", platform::Color::FromBytes(40, 30, 26));
   return body;
 }
 

@@ -11,10 +11,10 @@
 #include "platform/scene.h"
 #include "scenes/avatar/avatar_body.h"
 #include "scenes/avatar/avatar_palette.h"
+#include "scenes/blockout.h"
 #include "scenes/front/front_scenes.h"
 #include "scenes/front/front_sounds.h"
 #include "scenes/front/front_ui.h"
-#include "scenes/level/blockout.h"
 #include "scenes/wiring.h"
 
 namespace scenes::front {
@@ -88,10 +88,10 @@ scenes::avatar::AvatarBody BuildPreview(Scene& scene) {
   point("Preview_Lamp", {1.3f, 2.3f, 2.4f}, Color{1.0f, 0.8f, 0.55f}, 1.6f);
   point("Preview_Rim", {-1.2f, 2.0f, -1.6f}, Color{0.3f, 0.9f, 0.9f}, 1.0f);
 
-  level::MakeBox(scene, "Preview_Stage", {0, -0.06f, 0}, {1.5f, 0.12f, 1.5f},
-                 Color::FromBytes(60, 36, 96), false);
-  GameObject* trim = level::MakeBox(scene, "Preview_StageTrim", {0, -0.1f, 0},
-                                    {1.62f, 0.05f, 1.62f}, Color::FromBytes(255, 196, 64), false);
+  scenes::MakeBox(scene, "Preview_Stage", {0, -0.06f, 0}, {1.5f, 0.12f, 1.5f},
+                  Color::FromBytes(60, 36, 96), false);
+  GameObject* trim = scenes::MakeBox(scene, "Preview_StageTrim", {0, -0.1f, 0},
+                                     {1.62f, 0.05f, 1.62f}, Color::FromBytes(255, 196, 64), false);
   if (auto* r = trim->GetComponent<platform::MeshRenderer>()) {
     auto m = std::make_shared<platform::Material>(*r->material);
     m->emission = Color{0.5f, 0.38f, 0.12f, 1};

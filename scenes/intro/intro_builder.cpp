@@ -14,8 +14,8 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
-#include "scenes/level/blockout.h"
-#include "scenes/level/ui_parts.h"
+#include "scenes/blockout.h"
+#include "scenes/ui_parts.h"
 
 namespace scenes::intro {
 
@@ -26,8 +26,8 @@ using platform::GameObject;
 using platform::Scene;
 using platform::Vec2;
 using platform::Vec3;
-using scenes::level::MakeBox;
-using scenes::level::UiSpot;
+using scenes::MakeBox;
+using scenes::UiSpot;
 
 // The captions are the game's own story. Each ends with a space: the typing never shows a
 // caption's last character, and this way every sentence reads whole.
@@ -158,9 +158,9 @@ void BuildWorld(Scene& scene) {
 // A caption box across the lower part of the screen, inside the safe area.
 platform::Text* Caption(Scene& scene, GameObject* canvas, const std::string& name, UiSpot spot,
                         GameObject** container) {
-  *container = scenes::level::MakeImage(scene, name, canvas, spot, {0, 0, 0, 0.55f});
-  platform::Text* text = scenes::level::MakeText(
-      scene, name + "_Text", *container, {{0.5f, 0.5f}, {0, 0}, spot.size - Vec2{60, 20}}, "", 42);
+  *container = scenes::MakeImage(scene, name, canvas, spot, {0, 0, 0, 0.55f});
+  platform::Text* text = scenes::MakeText(scene, name + "_Text", *container,
+                                          {{0.5f, 0.5f}, {0, 0}, spot.size - Vec2{60, 20}}, "", 42);
   text->color = kCaption;
   text->alignment = platform::TextAnchor::MiddleLeft;
   (*container)->AddComponent<::intro::CaptionBackdrop>()->caption = text;
@@ -173,7 +173,7 @@ void BuildIntro(Scene& scene) {
   BuildWorld(scene);
   ::intro::IntroCop* officer = BuildOfficer(scene);
 
-  GameObject* canvas = scenes::level::MakeCanvas(scene, "IntroCanvas", 10);
+  GameObject* canvas = scenes::MakeCanvas(scene, "IntroCanvas", 10);
   const UiSpot lower{{0.5f, 0.0f}, {0, 180}, {1500, 230}};
   GameObject* first = nullptr;
   GameObject* second = nullptr;
@@ -214,15 +214,15 @@ void BuildIntro(Scene& scene) {
   entry->onFirstEntry.AddListener([placeWriter] { placeWriter->StartEntry(); });
 
   // Above the captions and the Skip button: once it shows, the intro is ending anyway.
-  GameObject* fadeCanvas = scenes::level::MakeCanvas(scene, "FadeCanvas", 30);
-  GameObject* fade = scenes::level::MakePanel(scene, "FadePanel", fadeCanvas, {0, 0, 0, 1});
+  GameObject* fadeCanvas = scenes::MakeCanvas(scene, "FadeCanvas", 30);
+  GameObject* fade = scenes::MakePanel(scene, "FadePanel", fadeCanvas, {0, 0, 0, 1});
   fade->AddComponent<::intro::FadeIn>()->duration = 1.5f;
   fade->SetActive(false);
   secondWriter->FadePanel = fade;
 
-  scenes::level::MakeButton(scene, "Skip", canvas, {{1.0f, 1.0f}, {-150, -80}, {220, 110}},
-                            {0.2f, 0.2f, 0.25f, 0.85f}, "Skip",
-                            [&scene] { scene.engine().scenes().LoadScene(kAfterIntro); });
+  scenes::MakeButton(scene, "Skip", canvas, {{1.0f, 1.0f}, {-150, -80}, {220, 110}},
+                     {0.2f, 0.2f, 0.25f, 0.85f}, "Skip",
+                     [&scene] { scene.engine().scenes().LoadScene(kAfterIntro); });
 }
 
 void RegisterIntro(platform::SceneManager& manager) {

@@ -15,15 +15,14 @@
 #include "platform/scene.h"
 #include "scenes/avatar/avatar_body.h"
 #include "scenes/avatar/avatar_palette.h"
-#include "scenes/carnival/carnival_dressing.h"
-#include "scenes/level/blockout.h"
+#include "scenes/blockout.h"
 #include "scenes/level/level_chasers.h"
 #include "scenes/level/level_fixtures.h"
 #include "scenes/level/level_layout.h"
 #include "scenes/level/level_sounds.h"
 #include "scenes/level/player_rig.h"
-#include "scenes/level/ui_parts.h"
 #include "scenes/remote/promotion_panels.h"
+#include "scenes/ui_parts.h"
 #include "scenes/wiring.h"
 
 namespace scenes::level {
@@ -344,7 +343,7 @@ LevelRefs BuildLevelBlockout(Scene& scene, bool firstPerson) {
   return refs;
 }
 
-void BuildLevel(Scene& scene, bool firstPerson) {
+void BuildLevel(Scene& scene, bool firstPerson, LevelDressing dress) {
   LevelRefs refs = BuildLevelBlockout(scene, firstPerson);
   Wiring wiring(scene);
   BuildLevelFixtures(scene, refs, wiring);
@@ -352,12 +351,14 @@ void BuildLevel(Scene& scene, bool firstPerson) {
   // A name the builders looked for and did not find fails the whole level, every such name in
   // one message.
   wiring.Check();
-  carnival::DressCarnival(scene, refs);
+  if (dress) dress(scene, refs);
 }
 
-void RegisterLevel(platform::SceneManager& manager) {
-  manager.Register(kThirdPersonIndex, "Level_ThirdPerson", [](Scene& s) { BuildLevel(s, false); });
-  manager.Register(kFirstPersonIndex, "Level_FirstPerson", [](Scene& s) { BuildLevel(s, true); });
+void RegisterLevel(platform::SceneManager& manager, LevelDressing dress) {
+  manager.Register(kThirdPersonIndex, "Level_ThirdPerson",
+                   [dress](Scene& s) { BuildLevel(s, false, dress); });
+  manager.Register(kFirstPersonIndex, "Level_FirstPerson",
+                   [dress](Scene& s) { BuildLevel(s, true, dress); });
 }
 
 }  // namespace scenes::level

@@ -17,10 +17,10 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
-#include "scenes/level/blockout.h"
+#include "scenes/blockout.h"
 #include "scenes/level/level_layout.h"
 #include "scenes/level/level_sounds.h"
-#include "scenes/level/ui_parts.h"
+#include "scenes/ui_parts.h"
 
 namespace scenes::level {
 

@@ -18,10 +18,11 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/ui.h"
-#include "scenes/level/blockout.h"
+#include "scenes/blockout.h"
 #include "scenes/level/fixtures_layout.h"
+#include "scenes/level/level_layout.h"
 #include "scenes/level/level_sounds.h"
-#include "scenes/level/ui_parts.h"
+#include "scenes/ui_parts.h"
 #include "scenes/wiring.h"
 
 namespace scenes::level {

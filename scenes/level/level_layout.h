@@ -7,6 +7,7 @@
 
 #include "game/state/item_catalogue.h"
 #include "platform/math.h"
+#include "scenes/ui_parts.h"
 
 namespace scenes::level {
 
@@ -33,14 +34,6 @@ struct ItemSpec {
   platform::Vec3 restsAt;
   platform::Vec3 size;
   platform::Color color;
-};
-
-// A screen element: anchored at a point of the screen (0..1), offset and sized in reference
-// pixels of a 1920 x 1080 layout.
-struct UiSpot {
-  platform::Vec2 anchor;
-  platform::Vec2 offset;
-  platform::Vec2 size;
 };
 
 struct PlayerStart {

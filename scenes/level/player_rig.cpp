@@ -22,7 +22,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "scenes/audio_clips.h"
-#include "scenes/level/ui_parts.h"
+#include "scenes/ui_parts.h"
 
 namespace scenes::level {
 

@@ -2,7 +2,7 @@
 
 #include "platform/scene.h"
 #include "platform/ui.h"
-#include "scenes/level/ui_parts.h"
+#include "scenes/ui_parts.h"
 
 namespace scenes::remote {
 
@@ -11,7 +11,7 @@ using platform::GameObject;
 using ::remote::Apps_Images;
 using ::remote::PlayNextGame;
 using ::remote::Show;
-using scenes::level::UiSpot;
+using scenes::UiSpot;
 
 MenuPromotion WireMenuPromotion(Wiring& wiring) {
   MenuPromotion out;
@@ -42,13 +42,13 @@ MenuPromotion WireMenuPromotion(Wiring& wiring) {
 }
 
 PlayNextGame* BuildPauseFeaturedCard(platform::Scene& scene, GameObject* pausePanel) {
-  using scenes::level::MakeButton;
-  using scenes::level::MakeText;
+  using scenes::MakeButton;
+  using scenes::MakeText;
   const Color white{1, 1, 1, 1};
   // Beside the pause panel's column of buttons.
-  GameObject* card = scenes::level::MakeImage(scene, "FeaturedGame", pausePanel,
-                                              UiSpot{{0.5f, 0.5f}, {620, -20}, {460, 700}},
-                                              {0.12f, 0.1f, 0.2f, 0.95f});
+  GameObject* card =
+      scenes::MakeImage(scene, "FeaturedGame", pausePanel,
+                        UiSpot{{0.5f, 0.5f}, {620, -20}, {460, 700}}, {0.12f, 0.1f, 0.2f, 0.95f});
   platform::Button* tap =
       MakeButton(scene, "FeaturedGame_App", card, UiSpot{{0.5f, 0.5f}, {0, 150}, {260, 260}},
                  {0.25f, 0.25f, 0.3f, 1}, "");

@@ -13,7 +13,7 @@
 #include "platform/physics.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
-#include "scenes/level/blockout.h"
+#include "scenes/blockout.h"
 #include "tests/game/fixture_scene.h"
 
 namespace {
@@ -156,7 +156,7 @@ struct CopYard {
   explicit CopYard(float targetDistance) {
     testing_support::BootFixture(r, [&](Scene& s) {
       GameObject* ground =
-          scenes::level::MakeBox(s, "Ground", {0, -0.5f, 0}, {40, 1, 40}, {0.2f, 0.2f, 0.2f}, true);
+          scenes::MakeBox(s, "Ground", {0, -0.5f, 0}, {40, 1, 40}, {0.2f, 0.2f, 0.2f}, true);
       ground->AddComponent<platform::NavMeshStatic>();
       GameObject* g = testing_support::Make(s, "Cop");
       g->AddComponent<platform::NavMeshAgent>()->speed = 2.5f;

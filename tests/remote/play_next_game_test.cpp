@@ -21,8 +21,8 @@ struct FeaturedCard : RemoteFixture {
     RemoteFixture::MakeRunner(options);
     runner->engine().scenes().Register(
         remote_testing::kLevelIndex, "level", [this](platform::Scene& s) {
-          platform::GameObject* canvas = scenes::level::MakeCanvas(s, "PanelCanvas", 20);
-          pausePanel = scenes::level::MakePanel(s, "PausePanel", canvas, {0, 0, 0, 0.75f});
+          platform::GameObject* canvas = scenes::MakeCanvas(s, "PanelCanvas", 20);
+          pausePanel = scenes::MakePanel(s, "PausePanel", canvas, {0, 0, 0, 0.75f});
           panel = scenes::remote::BuildPauseFeaturedCard(s, pausePanel);
         });
   }

@@ -13,8 +13,8 @@
 #include "platform/scene.h"
 #include "remote/config_server.h"
 #include "remote/show.h"
-#include "scenes/level/ui_parts.h"
 #include "scenes/remote/promotion_panels.h"
+#include "scenes/ui_parts.h"
 #include "tests/support/http/test_http_server.h"
 #include "tests/support/http/wait.h"
 
@@ -90,12 +90,12 @@ inline const char* const kPlaceholderName = "...";
 inline const char* const kPlaceholderComment = "(comment)";
 
 inline Menu BuildMenu(platform::Scene& scene) {
-  using scenes::level::MakeButton;
-  using scenes::level::MakeImage;
-  using scenes::level::MakeText;
-  using scenes::level::UiSpot;
+  using scenes::MakeButton;
+  using scenes::MakeImage;
+  using scenes::MakeText;
+  using scenes::UiSpot;
   Menu m;
-  platform::GameObject* canvas = scenes::level::MakeCanvas(scene, "MenuCanvas", 0);
+  platform::GameObject* canvas = scenes::MakeCanvas(scene, "MenuCanvas", 0);
   const platform::Color c{0.5f, 0.5f, 0.5f, 1};
   m.MoreGame =
       MakeButton(scene, "MoreGame", canvas, UiSpot{{0, 0}, {200, 100}, {200, 80}}, c, "More games")

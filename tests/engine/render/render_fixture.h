@@ -21,7 +21,7 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
-#include "scenes/level/blockout.h"
+#include "scenes/blockout.h"
 
 namespace render_test {
 
@@ -144,7 +144,7 @@ inline platform::GameObject* MakeCamera(platform::Scene& s, platform::Vec3 at,
 }
 
 inline std::shared_ptr<const platform::Mesh> Cube(float size) {
-  return scenes::level::BoxMesh({size, size, size});
+  return scenes::BoxMesh({size, size, size});
 }
 
 inline platform::GameObject* MakeCube(platform::Scene& s, const std::string& name,

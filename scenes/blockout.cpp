@@ -1,9 +1,9 @@
-#include "scenes/level/blockout.h"
+#include "scenes/blockout.h"
 
 #include "platform/physics.h"
 #include "platform/scene.h"
 
-namespace scenes::level {
+namespace scenes {
 
 using platform::Vec3;
 
@@ -59,4 +59,4 @@ platform::GameObject* MakeBox(platform::Scene& scene, const std::string& name, V
   return g;
 }
 
-}  // namespace scenes::level
+}  // namespace scenes

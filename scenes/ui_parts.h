@@ -1,18 +1,25 @@
 #pragma once
-// The widgets of the level's screens, placed by the layout's UI spots.
+// The widgets of the level's screens and of the story's, placed by UI spots.
 #include <functional>
 #include <string>
 
 #include "platform/game_object.h"
 #include "platform/math.h"
 #include "platform/ui.h"
-#include "scenes/level/level_layout.h"
 
 namespace platform {
 class Scene;
 }
 
-namespace scenes::level {
+namespace scenes {
+
+// A screen element: anchored at a point of the screen (0..1), offset and sized in reference
+// pixels of a 1920 x 1080 layout.
+struct UiSpot {
+  platform::Vec2 anchor;
+  platform::Vec2 offset;
+  platform::Vec2 size;
+};
 
 // Every button of the level keeps at least this size on the display, whatever the phone.
 inline constexpr float kMinTouchTargetMm = 9.0f;
@@ -32,4 +39,4 @@ platform::Button* MakeButton(platform::Scene& scene, const std::string& name,
                              platform::GameObject* parent, UiSpot spot, platform::Color color,
                              const std::string& label, std::function<void()> onClick = {});
 
-}  // namespace scenes::level
+}  // namespace scenes

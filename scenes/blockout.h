@@ -12,7 +12,7 @@ namespace platform {
 class Scene;
 }
 
-namespace scenes::level {
+namespace scenes {
 
 // A box mesh of the given size whose centre sits at `offset` from the object's origin.
 std::shared_ptr<const platform::Mesh> BoxMesh(platform::Vec3 size,
@@ -25,4 +25,4 @@ platform::GameObject* MakeBox(platform::Scene& scene, const std::string& name,
                               bool solid, platform::Transform* parent = nullptr,
                               platform::Vec3 offset = platform::Vec3::Zero());
 
-}  // namespace scenes::level
+}  // namespace scenes

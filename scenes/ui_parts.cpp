@@ -1,8 +1,8 @@
-#include "scenes/level/ui_parts.h"
+#include "scenes/ui_parts.h"
 
 #include "platform/scene.h"
 
-namespace scenes::level {
+namespace scenes {
 
 namespace {
 
@@ -74,4 +74,4 @@ platform::Button* MakeButton(platform::Scene& scene, const std::string& name,
   return button;
 }
 
-}  // namespace scenes::level
+}  // namespace scenes
