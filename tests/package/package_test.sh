@@ -64,4 +64,11 @@ out="$work/run.log"
 grep -qx "\[log\] Data: $root/usr/share/carnival-escape" "$out" ||
   fail "the unpacked game did not read its data from $root/usr/share/carnival-escape:
 $(grep 'Data:' "$out" || cat "$out")"
+# With a display, the window too: the renderer reads the font from the package's data folder (a
+# font it cannot find is a failed start).
+if [ -n "${DISPLAY:-}" ]; then
+  (cd "$work" && env -u CARNIVAL_DATA HOME="$work/home" XDG_DATA_HOME="$work/home/data" \
+    XDG_CACHE_HOME="$work/home/cache" "$root/usr/games/carnival-escape" --frames 30 --mute \
+    >"$out" 2>&1) || { cat "$out" >&2; fail "the unpacked game did not start in a window"; }
+fi
 echo "PASS: $(basename "$deb") ($(du -k "$deb" | cut -f1) KiB): places, entry, metainfo, run"
