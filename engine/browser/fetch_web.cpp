@@ -25,9 +25,10 @@ EM_JS(char*, carnival_fetch_status_text, (unsigned id), {
   if (ptr) stringToUTF8(text, ptr, size);
   return ptr;
 });
-// The page's own origin ("https://host:port"), which an address given as a path is on.
+// The page's own origin ("https://host:port"), which an address given as a path is on; empty
+// with no page (node runs the same code in the tests).
 EM_JS(char*, carnival_page_origin, (), {
-  const text = String(location.origin || "");
+  const text = typeof location !== "undefined" ? String(location.origin || "") : "";
   const size = lengthBytesUTF8(text) + 1;
   const ptr = _malloc(size);
   if (ptr) stringToUTF8(text, ptr, size);
@@ -44,7 +45,7 @@ namespace {
 std::string OnThePage(const std::string& url) {
   if (url.size() < 2 || url[0] != '/' || url[1] == '/') return url;
   char* origin = carnival_page_origin();
-  std::string resolved = origin ? std::string(origin) + url : url;
+  std::string resolved = origin && *origin ? std::string(origin) + url : url;
   std::free(origin);
   return resolved;
 }

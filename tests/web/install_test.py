@@ -381,6 +381,34 @@ class InstallSuite:
         finally:
             site.close()
 
+    def test_a_file_missing_or_of_another_build_is_refused_in_words(self):
+        cases = [
+            # (what the server has, what the page must say)
+            ("carnival.wasm", "missing", "carnival.wasm could not be loaded (HTTP 404)"),
+            ("carnival.data", "another build's", "carnival.data does not belong to this page"),
+            ("carnival.js", "another build's", "carnival.js does not belong to this page"),
+        ]
+        for name, how, said in cases:
+            folder = self.copy_site(f"broken-{name}-{how.split()[0]}")
+            for suffix in ("", ".gz", ".br"):
+                if os.path.exists(os.path.join(folder, name + suffix)):
+                    os.remove(os.path.join(folder, name + suffix))
+            if how != "missing":
+                with open(os.path.join(self.site, name), "rb") as f:
+                    data = f.read()
+                with open(os.path.join(folder, name), "wb") as f:
+                    f.write(data + b"\0" * 4096)
+            site = Site(folder)
+            try:
+                with own_browser("broken") as (_, page):
+                    page.navigate(site.url(frames=30, prefs="broken", mute=1))
+                    code = page.wait_exit(60)
+                    shown = evaluate(page, "document.getElementById('message').textContent")
+                    check(code == 1 and said in shown,
+                          f"{name} {how}: exit {code}, the page says {shown!r}")
+            finally:
+                site.close()
+
     def test_files_go_out_compressed_with_their_types(self):
         site = Site(self.site)
         types = {"index.html": "text/html", "carnival.js": "text/javascript",
