@@ -65,6 +65,9 @@ def accepted_codings(header):
 
 
 class SiteHandler(http.server.SimpleHTTPRequestHandler):
+    # Every answer has its length, so a browser keeps its connection for the next file.
+    protocol_version = "HTTP/1.1"
+
     def guess_type(self, path):
         return TYPES.get(os.path.splitext(path)[1].lower()) or super().guess_type(path)
 
