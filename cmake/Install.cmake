@@ -6,6 +6,8 @@
 #   <prefix>/share/applications/<id>.desktop               the menu entry
 #   <prefix>/share/icons/hicolor/<N>x<N>/apps/<id>.png     its icon, drawn by carnival_icon
 #   <prefix>/share/metainfo/<id>.metainfo.xml              what software centres show
+#   <prefix>/share/doc/carnival-escape/copyright           with the font's licence, which
+#                                                          travels with the font
 set(CARNIVAL_APP_ID "org.carnivalescape.CarnivalEscape" CACHE STRING
     "The desktop's name for the game: its menu entry, icon and AppStream component")
 set(CARNIVAL_INSTALLED_BINARY carnival-escape)
@@ -45,6 +47,19 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/${CARNIVAL_APP_ID}.desktop
         DESTINATION share/applications)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/${CARNIVAL_APP_ID}.metainfo.xml
         DESTINATION share/metainfo)
+# The font's licence asks for its notice in every copy: the package's copyright file carries it.
+set(font_copyright ${CARNIVAL_FONT_SOURCE_DIR}/../../../doc/fonts-dejavu-core/copyright)
+string(CONCAT copyright_text "Carnival Escape\n\nThe game: the Carnival Escape developers.\n\n"
+    "share/carnival-escape/fonts/DejaVuSans.ttf is a DejaVu font (Debian's fonts-dejavu-core), "
+    "under the licence below.\n\n")
+if(EXISTS ${font_copyright})
+  file(READ ${font_copyright} font_notice)
+  string(APPEND copyright_text "${font_notice}")
+else()
+  message(FATAL_ERROR "${font_copyright} not found: install fonts-dejavu-core")
+endif()
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/packaging/copyright CONTENT "${copyright_text}")
+install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright DESTINATION share/doc/carnival-escape)
 foreach(size IN LISTS icon_sizes)
   install(FILES ${icon_dir}/icon-${size}.png DESTINATION share/icons/hicolor/${size}x${size}/apps
           RENAME ${CARNIVAL_APP_ID}.png)

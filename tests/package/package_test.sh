@@ -28,7 +28,7 @@ dpkg-deb --contents "$deb" | awk '{print $NF}' | sed 's#^\./#/#' >"$work/content
 for path in /usr/games/carnival-escape /usr/share/carnival-escape/fonts/DejaVuSans.ttf \
   "/usr/share/applications/$id.desktop" "/usr/share/metainfo/$id.metainfo.xml" \
   "/usr/share/icons/hicolor/48x48/apps/$id.png" "/usr/share/icons/hicolor/256x256/apps/$id.png" \
-  "/usr/share/icons/hicolor/512x512/apps/$id.png"; do
+  "/usr/share/icons/hicolor/512x512/apps/$id.png" /usr/share/doc/carnival-escape/copyright; do
   grep -qx "$path" "$work/contents" || fail "the package has no $path; it holds:
 $(cat "$work/contents")"
 done
