@@ -1,6 +1,9 @@
 # The browser build's site, build/web/site: the page (web/index.html), carnival.js and
 # carnival.wasm, and carnival.data, which emscripten preloads into the page's file system at
-# /data before the game starts: the font and the navigation bakes of every level.
+# /data before the game starts: the font and the navigation bakes of every level. Beside them
+# what makes it an app a phone installs: the manifest, the icons, the service worker (sw.js)
+# that keeps the build for offline play, and a gzip and a brotli copy of every file
+# (web/finish_site.py, run after every link).
 set(CARNIVAL_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 set(web_data ${CMAKE_BINARY_DIR}/data)
 
@@ -33,6 +36,22 @@ add_custom_command(OUTPUT ${bake_stamp}
   COMMENT "Baking the levels' navigation meshes for the data file")
 add_custom_target(carnival_web_bakes DEPENDS ${bake_stamp})
 
+# The icons of the home screen, drawn by the project's own tool (the desktop's too), run in node.
+add_executable(carnival_icon ${CMAKE_SOURCE_DIR}/app/icon_main.cpp)
+target_link_libraries(carnival_icon PRIVATE web_stb)
+carnival_apply_flags(carnival_icon)
+target_link_options(carnival_icon PRIVATE -sENVIRONMENT=node -sNODERAWFS=1
+                    -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1)
+set(icon_dir ${CMAKE_BINARY_DIR}/icons)
+set(icon_stamp ${CMAKE_BINARY_DIR}/icons.stamp)
+add_custom_command(OUTPUT ${icon_stamp}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}
+  COMMAND ${NODE_EXECUTABLE} $<TARGET_FILE:carnival_icon> ${icon_dir}
+  COMMAND ${CMAKE_COMMAND} -E touch ${icon_stamp}
+  DEPENDS carnival_icon
+  COMMENT "Drawing the game's icons")
+add_custom_target(carnival_web_icons DEPENDS ${icon_stamp})
+
 # The game.
 add_executable(carnival ${CMAKE_SOURCE_DIR}/app/web_main.cpp)
 target_link_libraries(carnival PRIVATE carnival_play)
@@ -49,15 +68,23 @@ if(TARGET carnival_data)
   add_dependencies(carnival carnival_data)
 endif()
 # The data file is made at link time: a changed bake or font relinks.
-set_property(TARGET carnival APPEND PROPERTY LINK_DEPENDS ${bake_stamp})
+set_property(TARGET carnival APPEND PROPERTY LINK_DEPENDS ${bake_stamp}
+             ${CMAKE_BINARY_DIR}/data_files.txt)
 
-# The page beside them.
-add_custom_command(OUTPUT ${CARNIVAL_SITE_DIR}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html
-          ${CARNIVAL_SITE_DIR}/index.html
-  DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html)
-add_custom_target(carnival_page ALL DEPENDS ${CARNIVAL_SITE_DIR}/index.html)
-add_dependencies(carnival carnival_page)
+# The rest of the site, made after every link: the page, the manifest and icons, the service
+# worker naming this build, the compressed copies. A change to any of them relinks, so that the
+# site is always one build.
+find_program(PYTHON3_EXECUTABLE NAMES python3 REQUIRED)
+set(site_sources ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/sw.js
+    ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${CMAKE_SOURCE_DIR}/web/finish_site.py)
+add_dependencies(carnival carnival_web_icons)
+set_property(TARGET carnival APPEND PROPERTY LINK_DEPENDS ${site_sources} ${icon_stamp})
+add_custom_command(TARGET carnival POST_BUILD
+  COMMAND ${PYTHON3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/web/finish_site.py
+          --site ${CARNIVAL_SITE_DIR} --page ${CMAKE_SOURCE_DIR}/web/index.html
+          --worker ${CMAKE_SOURCE_DIR}/web/sw.js
+          --manifest ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest --icons ${icon_dir}
+  COMMENT "Finishing the site: page, manifest, icons, service worker, compressed copies")
 
 # The end-to-end tests (tests/e2e: the escape on foot, the catches, the exit's steps in any
 # order), built by the browser's compiler and run in node: the WebAssembly build of the game,

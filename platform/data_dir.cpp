@@ -12,8 +12,10 @@ std::string DataDir() {
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
+    // Installed (<prefix>/games or <prefix>/bin beside <prefix>/share) before the build's own.
+    const fs::path installed = exe.parent_path().parent_path() / "share" / "carnival-escape";
     for (const fs::path& candidate :
-         {exe.parent_path() / "data", exe.parent_path().parent_path() / "data"})
+         {installed, exe.parent_path() / "data", exe.parent_path().parent_path() / "data"})
       if (fs::is_directory(candidate, ec)) return candidate.string();
   }
   return "data";

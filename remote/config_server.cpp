@@ -104,10 +104,17 @@ std::optional<ConfigServer> ParseConfigServer(std::string_view text, std::string
   return server;
 }
 
+std::string BuildEndpoint(std::string_view scheme, std::string_view host) {
+  if (host.empty()) return kConfigPath;
+  std::string url(scheme);
+  url += "://";
+  url.append(host);
+  return url + kConfigPath;
+}
+
 std::optional<std::string> ConfigEndpoint(std::string_view launched, std::string& error) {
   if (launched.empty())
-    return std::string(build_settings::kConfigScheme) + "://" + build_settings::kConfigHost +
-           kConfigPath;
+    return BuildEndpoint(build_settings::kConfigScheme, build_settings::kConfigHost);
   std::optional<ConfigServer> server = ParseConfigServer(launched, error);
   if (!server) return std::nullopt;
   return server->Url();

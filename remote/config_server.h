@@ -22,6 +22,11 @@ struct ConfigServer {
 // after it. A bad value gives no server and says why in `error`.
 std::optional<ConfigServer> ParseConfigServer(std::string_view text, std::string& error);
 
+// The endpoint on a build's scheme and host. An empty host means the server that served the
+// game, so the address is the path alone (a browser build asks the page's own host: a phone
+// must never ask itself); a program with no page refuses it as it refuses any non-web address.
+std::string BuildEndpoint(std::string_view scheme, std::string_view host);
+
 // The endpoint's address on the server given at launch (empty: the build's own), or none with
 // `error` saying why the given one is bad.
 std::optional<std::string> ConfigEndpoint(std::string_view launched, std::string& error);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and test. Idempotent: when all are
 # present it prints nothing and touches nothing. clang and its runtime build the fuzz targets
-# (scripts/fuzz.sh).
+# (scripts/fuzz.sh); dpkg-dev, desktop-file-utils and appstream build and check the desktop
+# package (scripts/package.sh). brotli compresses the browser build's files beside gzip.
 #   bash scripts/deps.sh          the native build and its tests
 #   bash scripts/deps.sh --web    also the browser build (emscripten) and its tests (chromium)
 set -euo pipefail
@@ -20,9 +21,10 @@ packages=(
   libcurl4-openssl-dev libturbojpeg0-dev libstb-dev libglm-dev libcpp-httplib-dev libcli11-dev
   fonts-dejavu-core xvfb xauth clang-format
   clang libclang-rt-14-dev
+  dpkg-dev desktop-file-utils appstream
 )
 if [ "$web" -eq 1 ]; then
-  packages+=(emscripten chromium python3 googletest)
+  packages+=(emscripten chromium python3 googletest brotli)
 fi
 missing=()
 for p in "${packages[@]}"; do

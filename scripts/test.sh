@@ -46,6 +46,8 @@ web_step() {
   node build/web/app/carnival_e2e.js --gtest_brief=1 || return 1
   echo "=== web tests"
   python3 tests/web/web_test.py --site build/web/site --shots build/web/shots || return 1
+  echo "=== web app tests (manifest, installability, offline, updates, transfer, loading bar)"
+  python3 tests/web/install_test.py --site build/web/site || return 1
 }
 if web_step; then
   echo "=== web: PASS"

@@ -3,6 +3,11 @@
 #   bash scripts/web.sh                 build into build/web/ and serve http://127.0.0.1:8080/
 #   bash scripts/web.sh --host 0.0.0.0  serve the phones on this network too
 #   bash scripts/web.sh --build-only    build and stop (--werror: warnings are errors, as in CI)
+#   bash scripts/web.sh --host 0.0.0.0 --cert FILE --key FILE
+#                                       serve HTTPS (PEM files): what a phone needs to install the
+#                                       game and play it offline
+# The site is served by scripts/serve.py: the compressed copies the build made, with their
+# Content-Encoding, and the types a browser wants (application/wasm for the WebAssembly).
 # The four libraries the browser needs are built from their upstream sources. Offline, they come
 # from a local copy (CARNIVAL_WEB_SOURCES, else a shared/vendor folder beside or above the
 # repository); on a connected machine without one, CMake fetches each from its repository at
@@ -12,14 +17,18 @@ cd "$(dirname "$0")/.."
 host=127.0.0.1
 port=8080
 serve=1
+cert=
+key=
 extra_cmake=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --host) host=${2:?--host needs an address}; shift 2 ;;
     --port) port=${2:?--port needs a number}; shift 2 ;;
     --build-only) serve=0; shift ;;
+    --cert) cert=${2:?--cert needs a file}; shift 2 ;;
+    --key) key=${2:?--key needs a file}; shift 2 ;;
     --werror) extra_cmake+=(-DCARNIVAL_WERROR=ON); shift ;;
-    *) echo "usage: bash scripts/web.sh [--host ADDRESS] [--port N] [--build-only] [--werror]" >&2; exit 2 ;;
+    *) echo "usage: bash scripts/web.sh [--host ADDRESS] [--port N] [--cert FILE --key FILE] [--build-only] [--werror]" >&2; exit 2 ;;
   esac
 done
 
@@ -62,9 +71,16 @@ cmake --build --preset web --target carnival -j "${jobs:-$(nproc)}"
 echo "The site: build/web/site ($(du -sh build/web/site | cut -f1))"
 
 if [ "$serve" -eq 1 ]; then
-  echo "Serving the game on http://$host:$port/ (Ctrl-C stops)"
-  if [ "$host" = 0.0.0.0 ]; then
-    echo "On a phone on this network: http://$(hostname -I 2>/dev/null | cut -d' ' -f1):$port/"
+  scheme=http
+  tls=()
+  if [ -n "$cert$key" ]; then
+    [ -n "$cert" ] && [ -n "$key" ] || { echo "--cert and --key go together" >&2; exit 2; }
+    scheme=https
+    tls=(--cert "$cert" --key "$key")
   fi
-  exec python3 -m http.server "$port" --bind "$host" --directory build/web/site
+  if [ "$host" = 0.0.0.0 ]; then
+    echo "On a phone on this network: $scheme://$(hostname -I 2>/dev/null | cut -d' ' -f1):$port/"
+    [ "$scheme" = https ] || echo "(over http a phone plays, but cannot install the game or play it offline: see the README)"
+  fi
+  exec python3 scripts/serve.py --host "$host" --port "$port" --directory build/web/site "${tls[@]}"
 fi

@@ -134,6 +134,7 @@ std::unique_ptr<Session> Session::Start(const CommandLine& line, Clock::time_poi
   for (const std::string& l : engine.log().Lines()) std::printf("[log] %s\n", l.c_str());
   engine.log().SetSink([](const std::string& l) { std::printf("[log] %s\n", l.c_str()); });
   engine.log().Write("Preferences: " + wo.prefsPath);
+  engine.log().Write("Data: " + wo.dataDir.string());
   if (parsed)
     s->player_ = std::make_unique<script::Player>(
         std::move(*parsed), engine, [](const std::string& l) { std::printf("%s\n", l.c_str()); });

@@ -4,6 +4,7 @@
 #include <emscripten.h>
 #include <emscripten/fetch.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/web/picture.h"
@@ -24,9 +25,32 @@ EM_JS(char*, carnival_fetch_status_text, (unsigned id), {
   if (ptr) stringToUTF8(text, ptr, size);
   return ptr;
 });
+// The page's own origin ("https://host:port"), which an address given as a path is on; empty
+// with no page (node runs the same code in the tests).
+EM_JS(char*, carnival_page_origin, (), {
+  const text = typeof location !== "undefined" ? String(location.origin || "") : "";
+  const size = lengthBytesUTF8(text) + 1;
+  const ptr = _malloc(size);
+  if (ptr) stringToUTF8(text, ptr, size);
+  return ptr;
+});
 // clang-format on
 
 namespace engine::browser {
+
+namespace {
+
+// "/path" is on the server that served the page ("//host/..." names another host, and is
+// left to be refused).
+std::string OnThePage(const std::string& url) {
+  if (url.size() < 2 || url[0] != '/' || url[1] == '/') return url;
+  char* origin = carnival_page_origin();
+  std::string resolved = origin && *origin ? std::string(origin) + url : url;
+  std::free(origin);
+  return resolved;
+}
+
+}  // namespace
 
 using platform::WebResult;
 using platform::WebTransfer;
@@ -179,7 +203,8 @@ platform::WebRequest FetchWebRequests::GetTexture(const std::string& url) {
   return Start(url, WebTransfer::Kind::Texture);
 }
 
-platform::WebRequest FetchWebRequests::Start(const std::string& url, WebTransfer::Kind kind) {
+platform::WebRequest FetchWebRequests::Start(const std::string& given, WebTransfer::Kind kind) {
+  const std::string url = OnThePage(given);
   auto request = std::make_shared<WebTransfer>();
   request->kind = kind;
   request->url = url;

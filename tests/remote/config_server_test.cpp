@@ -56,8 +56,25 @@ TEST(ConfigServer, WithoutALaunchValueTheBuildsOwnServerIsAsked) {
   std::string error;
   auto url = remote::ConfigEndpoint("", error);
   ASSERT_TRUE(url);
-  EXPECT_EQ(*url, std::string(build_settings::kConfigScheme) + "://" + build_settings::kConfigHost +
-                      "/Android/TumboVivuriz8/config.php");
+  EXPECT_EQ(*url,
+            remote::BuildEndpoint(build_settings::kConfigScheme, build_settings::kConfigHost));
+}
+
+TEST(ConfigServer, ABuildWithoutAHostAsksTheServerThatServedThePage) {
+  struct Case {
+    const char* scheme;
+    const char* host;
+    const char* url;
+  } cases[] = {
+      {"http", "127.0.0.1", "http://127.0.0.1/Android/TumboVivuriz8/config.php"},
+      {"https", "cfg.example.org:8443",
+       "https://cfg.example.org:8443/Android/TumboVivuriz8/config.php"},
+      // Relative to the page: the same path on whichever host served it.
+      {"http", "", "/Android/TumboVivuriz8/config.php"},
+      {"https", "", "/Android/TumboVivuriz8/config.php"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(remote::BuildEndpoint(c.scheme, c.host), c.url) << c.scheme << " " << c.host;
 }
 
 TEST(ConfigServer, ALaunchValueReplacesSchemeHostAndPort) {

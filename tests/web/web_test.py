@@ -22,7 +22,9 @@ import traceback
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 import cdp  # noqa: E402
+import serve  # noqa: E402  (the project's server of the site, as scripts/web.sh serves it)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCRIPTS = os.path.join(HERE, "scripts")
@@ -36,7 +38,7 @@ DESKTOP_ONLY = {
 WIDTH, HEIGHT = 1280, 720
 
 
-class Handler(http.server.SimpleHTTPRequestHandler):
+class Handler(serve.SiteHandler):
     """The site, the test scripts under /tests/ and the desktop's under /desktop/."""
 
     extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
