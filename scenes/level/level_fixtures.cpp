@@ -210,7 +210,8 @@ void BuildFixtureLooks(Scene& scene, Wiring& w) {
 void BuildWinView(Scene& scene, Wiring& w, LevelRefs& refs, InventoryManager& im) {
   GameObject* winCanvas = MakeCanvas(scene, "WinCanvas", 30);
   MakePanel(scene, "WinPanel", winCanvas, {0, 0, 0, 0.6f});
-  MakeText(scene, "Win_Title", winCanvas, ui::PanelButton(-1), "You escaped!", 80);
+  GiveBackdrop(MakeText(scene, "Win_Title", winCanvas, ui::PanelTitle(), "You escaped!", 80,
+                        palette::kGold));
   winCanvas->SetActive(false);
   GameObject* winCamera = scene.CreateGameObject("WinCamera");
   winCamera->transform()->SetPosition({0, 3, 26});

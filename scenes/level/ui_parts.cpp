@@ -15,6 +15,10 @@ platform::RectTransform* Place(platform::GameObject* g, UiSpot spot) {
   return rt;
 }
 
+float Aspect(platform::Vec2 size) {
+  return size.y > 0 ? size.x / size.y : 1.0f;
+}
+
 }  // namespace
 
 platform::GameObject* MakeCanvas(platform::Scene& scene, const std::string& name,
@@ -22,7 +26,9 @@ platform::GameObject* MakeCanvas(platform::Scene& scene, const std::string& name
   platform::GameObject* g = scene.CreateGameObject(name);
   auto* canvas = g->AddComponent<platform::Canvas>();
   canvas->referenceResolution = {1920, 1080};
-  canvas->matchWidthOrHeight = 0.5f;
+  // By height, as the menu screens and the controls: every phone shows the same rows and the
+  // same sizes, and a wider one only adds room between the corners.
+  canvas->matchWidthOrHeight = 1.0f;
   canvas->sortingOrder = sortingOrder;
   canvas->minTouchTargetMm = kMinTouchTargetMm;
   return g;
@@ -54,24 +60,81 @@ platform::GameObject* MakeImage(platform::Scene& scene, const std::string& name,
 
 platform::Text* MakeText(platform::Scene& scene, const std::string& name,
                          platform::GameObject* parent, UiSpot spot, const std::string& text,
-                         int fontSize) {
+                         int fontSize, platform::Color color) {
   platform::GameObject* g = scene.CreateGameObject(name, parent->transform());
   Place(g, spot);
   auto* t = g->AddComponent<platform::Text>();
   t->text = text;
   t->fontSize = fontSize;
+  t->color = color;
   return t;
 }
 
 platform::Button* MakeButton(platform::Scene& scene, const std::string& name,
-                             platform::GameObject* parent, UiSpot spot, platform::Color color,
+                             platform::GameObject* parent, UiSpot spot, const Style& style,
                              const std::string& label, std::function<void()> onClick) {
-  platform::GameObject* g = MakeImage(scene, name, parent, spot, color, true);
+  platform::GameObject* g = MakeImage(scene, name, parent, spot, style.face, true);
+  g->GetComponent<platform::Image>()->sprite = art::Rounded(Aspect(spot.size), 0.28f);
   auto* button = g->AddComponent<platform::Button>();
   if (onClick) button->onClick.AddListener(std::move(onClick));
   if (!label.empty())
-    MakeText(scene, name + "_Label", g, {{0.5f, 0.5f}, {0, 0}, spot.size}, label, 32);
+    MakeText(scene, name + "_Label", g, {{0.5f, 0.5f}, {0, 0}, spot.size}, label, style.fontSize,
+             style.text);
   return button;
+}
+
+platform::Button* MakeButton(platform::Scene& scene, const std::string& name,
+                             platform::GameObject* parent, UiSpot spot, platform::Color face,
+                             const std::string& label, std::function<void()> onClick) {
+  return MakeButton(scene, name, parent, spot, Style{face, platform::Color{1, 1, 1, 1}, 32}, label,
+                    std::move(onClick));
+}
+
+platform::Button* MakePill(platform::Scene& scene, const std::string& name,
+                           platform::GameObject* parent, UiSpot spot, const Style& style,
+                           art::Glyph glyph, const std::string& word,
+                           std::function<void()> onClick) {
+  platform::GameObject* g = MakeImage(scene, name, parent, spot, style.face, true);
+  g->GetComponent<platform::Image>()->sprite = art::Rounded(Aspect(spot.size), 0.5f);
+  auto* button = g->AddComponent<platform::Button>();
+  if (onClick) button->onClick.AddListener(std::move(onClick));
+  const float h = spot.size.y;
+  const float icon = h * 0.62f;
+  platform::GameObject* picture =
+      MakeImage(scene, name + "_Icon", g, {{0, 0.5f}, {h * 0.5f + 6, 0}, {icon, icon}}, style.text);
+  picture->GetComponent<platform::Image>()->sprite = art::Pictogram(glyph);
+  const float wordWidth = spot.size.x - h - 12;
+  MakeText(scene, name + "_Label", g,
+           {{1, 0.5f}, {-wordWidth * 0.5f - h * 0.2f, 0}, {wordWidth, h}}, word, style.fontSize,
+           style.text);
+  return button;
+}
+
+void GiveBackdrop(platform::Text* text) {
+  platform::GameObject* g = text->gameObject();
+  auto* plate = g->AddComponent<platform::Image>();
+  plate->color = palette::kPlate;
+  plate->raycastTarget = false;
+  if (auto* rt = g->GetComponent<platform::RectTransform>())
+    plate->sprite = art::Rounded(Aspect(rt->sizeDelta), 0.5f);
+  plate->SetEnabled(!text->text.empty());
+  g->AddComponent<TextBackdrop>();
+}
+
+void TextBackdrop::LateUpdate() {
+  auto* plate = gameObject()->GetComponent<platform::Image>();
+  auto* text = gameObject()->GetComponent<platform::Text>();
+  if (plate && text) plate->SetEnabled(!text->text.empty());
+}
+
+void PromptColumn::Arrange() {
+  int slot = 0;
+  for (platform::GameObject* p : Prompts) {
+    if (!p || !p->activeSelf()) continue;
+    if (auto* rt = p->GetComponent<platform::RectTransform>())
+      rt->anchoredPosition = firstSlot + step * float(slot);
+    ++slot;
+  }
 }
 
 }  // namespace scenes::level

@@ -6,7 +6,6 @@
 
 namespace scenes::remote {
 
-using platform::Color;
 using platform::GameObject;
 using ::remote::Apps_Images;
 using ::remote::PlayNextGame;
@@ -44,24 +43,29 @@ MenuPromotion WireMenuPromotion(Wiring& wiring) {
 PlayNextGame* BuildPauseFeaturedCard(platform::Scene& scene, GameObject* pausePanel) {
   using scenes::level::MakeButton;
   using scenes::level::MakeText;
-  const Color white{1, 1, 1, 1};
-  // Beside the pause panel's column of buttons.
-  GameObject* card = scenes::level::MakeImage(scene, "FeaturedGame", pausePanel,
-                                              UiSpot{{0.5f, 0.5f}, {620, -20}, {460, 700}},
-                                              {0.12f, 0.1f, 0.2f, 0.95f});
+  namespace palette = scenes::level::palette;
+  // Right of the pause panel's column, inside the narrowest phone's safe area.
+  const UiSpot spot{{0.5f, 0.5f}, {scenes::level::ui::kPauseCardX, -20}, {440, 660}};
+  GameObject* card =
+      scenes::level::MakeImage(scene, "FeaturedGame", pausePanel, spot, palette::kCard);
+  card->GetComponent<platform::Image>()->sprite =
+      scenes::level::art::Rounded(spot.size.x / spot.size.y, 0.08f);
+  // The slot's colour until the picture comes; the picture then shows in its own colours.
   platform::Button* tap =
-      MakeButton(scene, "FeaturedGame_App", card, UiSpot{{0.5f, 0.5f}, {0, 150}, {260, 260}},
-                 {0.25f, 0.25f, 0.3f, 1}, "");
-  platform::Text* name = MakeText(scene, "FeaturedGame_App_Name", card,
-                                  UiSpot{{0.5f, 0.5f}, {0, -20}, {420, 60}}, "More games", 36);
+      MakeButton(scene, "FeaturedGame_App", card, UiSpot{{0.5f, 0.5f}, {0, 170}, {220, 220}},
+                 {palette::kDusk, palette::kCream, 32}, "");
+  tap->gameObject()->GetComponent<platform::Image>()->sprite.reset();
+  platform::Text* name =
+      MakeText(scene, "FeaturedGame_App_Name", card, UiSpot{{0.5f, 0.5f}, {0, -5}, {400, 56}},
+               "More games", 36, palette::kGold);
   platform::Text* comment =
-      MakeText(scene, "FeaturedGame_Comment", card, UiSpot{{0.5f, 0.5f}, {0, -110}, {420, 110}},
-               "From the makers of Carnival Escape", 28);
-  name->color = comment->color = white;
+      MakeText(scene, "FeaturedGame_Comment", card, UiSpot{{0.5f, 0.5f}, {0, -95}, {400, 100}},
+               "From the makers of Carnival Escape", 28, palette::kCream);
   // What the card says until the configuration names an app (or when it cannot be fetched).
   platform::Button* colours = MakeButton(scene, "FeaturedGame_ChangeColours", card,
-                                         UiSpot{{0.5f, 0.5f}, {0, -270}, {380, 110}},
-                                         {0.9f, 0.8f, 0.3f, 1}, "Change colours");
+                                         UiSpot{{0.5f, 0.5f}, {0, -245}, {380, 120}},
+                                         scenes::level::kPanelPrimary, "Change colours");
+  colours->gameObject()->GetComponentInChildren<platform::Text>()->fontSize = 40;
   card->SetActive(false);
 
   GameObject* holder = scene.CreateGameObject("PlayNextGame");
