@@ -153,11 +153,11 @@ Shape GlyphShape(Glyph g) {
       return Union({Arrow({0.5f, 0.88f}, 0.55f, 0), Segment({0.2f, 0.14f}, {0.8f, 0.14f}, 0.09f)});
     case Glyph::Crouch:
       // A figure down on its heels.
-      return Union({Circle({0.56f, 0.72f}, 0.1f), Segment({0.5f, 0.58f}, {0.4f, 0.36f}, 0.13f),
-                    Segment({0.4f, 0.36f}, {0.64f, 0.3f}, 0.11f),
-                    Segment({0.64f, 0.3f}, {0.6f, 0.12f}, 0.11f),
-                    Segment({0.5f, 0.52f}, {0.7f, 0.44f}, 0.09f),
-                    Segment({0.22f, 0.08f}, {0.8f, 0.08f}, 0.06f)});
+      return Union({Circle({0.52f, 0.8f}, 0.11f), Segment({0.48f, 0.64f}, {0.36f, 0.42f}, 0.16f),
+                    Segment({0.36f, 0.42f}, {0.68f, 0.4f}, 0.14f),
+                    Segment({0.68f, 0.4f}, {0.64f, 0.14f}, 0.13f),
+                    Segment({0.46f, 0.6f}, {0.74f, 0.56f}, 0.1f),
+                    Segment({0.18f, 0.06f}, {0.84f, 0.06f}, 0.07f)});
     case Glyph::Pause:
       return Union(
           {Box({0.36f, 0.5f}, {0.09f, 0.3f}, 0.04f), Box({0.64f, 0.5f}, {0.09f, 0.3f}, 0.04f)});
@@ -224,10 +224,13 @@ void PaintItem(Picture& pic, game::ItemKind kind) {
                Box({0.7f, 0.5f}, {0.03f, 0.06f})});
     pic.Paint([&](Vec2 p) { return key(p) - 0.025f; }, edge);
     pic.Paint(key, c);
-    // The fob: the colour's symbol, cream on a dark plate, as on the key in the world.
-    const Vec2 fob{0.3f, 0.27f};
-    pic.Paint(Box(fob, {0.17f, 0.17f}, 0.04f), Color{0.07f, 0.06f, 0.08f, 1});
-    std::vector<Vec2> outline = carnival::MarkOutline(carnival::MarkOf(colour).mark, 0.22f);
+    // The fob on a short link: the colour's symbol, cream on a dark plate, as on the key in the
+    // world, framed in the key's colour.
+    const Vec2 fob{0.3f, 0.26f};
+    pic.Paint(Segment({0.3f, 0.45f}, fob, 0.05f), edge);
+    pic.Paint(Box(fob, {0.16f, 0.16f}, 0.05f), c);
+    pic.Paint(Box(fob, {0.13f, 0.13f}, 0.035f), Color{0.07f, 0.06f, 0.08f, 1});
+    std::vector<Vec2> outline = carnival::MarkOutline(carnival::MarkOf(colour).mark, 0.17f);
     for (Vec2& p : outline) p = p + fob;
     pic.Paint(Polygon(outline), Color{1.0f, 0.93f, 0.75f, 1});
     return;

@@ -310,11 +310,16 @@ void BuildManager(Scene& scene, LevelRefs& refs) {
   GiveBackdrop(arrival);
   arrival->gameObject()->SetActive(false);
   gm->Dozara_UI_text = arrival->gameObject();
+  // Round like the other controls: a dark disc, a cream ring, two bars.
   platform::Button* pause =
       MakeButton(scene, "PauseButton", refs.canvas, ui::PauseButton(),
                  Style{palette::kPlate, palette::kCream, 40}, "", [gm] { gm->PauseGame(); });
+  pause->gameObject()->GetComponent<platform::Image>()->sprite = art::Disc();
+  GameObject* ring = MakeImage(scene, "PauseButton_Outline", pause->gameObject(),
+                               {{0.5f, 0.5f}, {}, ui::PauseButton().size}, palette::kCream);
+  ring->GetComponent<platform::Image>()->sprite = art::Ring(0.07f);
   GameObject* bars = MakeImage(scene, "PauseButton_Icon", pause->gameObject(),
-                               {{0.5f, 0.5f}, {}, {84, 84}}, palette::kCream);
+                               {{0.5f, 0.5f}, {}, {72, 72}}, palette::kCream);
   bars->GetComponent<platform::Image>()->sprite = art::Pictogram(art::Glyph::Pause);
 
   // Panels, drawn above the play screen and every control: a shade over the world, a card
@@ -371,6 +376,7 @@ LevelRefs BuildLevelBlockout(Scene& scene, bool firstPerson) {
   // after the controls, its prompts still take the presses over the look area.
   refs.canvas->transform()->SetParent(refs.controlsCanvas->transform(), false);
   refs.panelCanvas = MakeCanvas(scene, "PanelCanvas", 20);
+  refs.veilCanvas = MakeCanvas(scene, "VeilCanvas", -10);
   BuildInventory(scene, refs);
   BuildPrompts(scene, refs);
   BuildManager(scene, refs);

@@ -174,7 +174,7 @@ UiSpot Announcement() {
   return {{0.5f, 0.5f}, {0, 220}, {760, 110}};
 }
 UiSpot PanelTitle(float x) {
-  return {{0.5f, 0.5f}, {x, 215}, {540, 120}};
+  return {{0.5f, 0.5f}, {x, 215}, {640, 120}};
 }
 UiSpot PanelButton(int row, float x) {
   return {{0.5f, 0.5f}, {x, 40.0f - 170.0f * float(row)}, {480, 130}};

@@ -67,10 +67,10 @@ platform::Image* Decoration(platform::Scene& scene, GameObject* parent, const st
 void Label(platform::Scene& scene, GameObject* parent, const std::string& name,
            const std::string& word, float size) {
   GameObject* g = scene.CreateGameObject(name, parent->transform());
-  Place(g, {0.5f, 0.5f}, {0, -size * 0.25f}, {size * 0.8f, size * 0.22f});
+  Place(g, {0.5f, 0.5f}, {0, -size * 0.22f}, {size * 0.7f, size * 0.2f});
   auto* text = g->AddComponent<platform::Text>();
   text->text = word;
-  text->fontSize = static_cast<int>(size * 0.15f);
+  text->fontSize = static_cast<int>(size * 0.135f);
   text->color = palette::kCream;
 }
 
@@ -190,7 +190,7 @@ void BuildControls(platform::Scene& scene, const PlayerRigLayout& layout, Player
   rig.jumpButton = RoundButton(scene, canvas, "Jump_Button", layout.jumpButtonCenter, jump);
   Decoration(scene, rig.jumpButton->gameObject(), "Jump_Outline", {}, jump, palette::kCream,
              art::Ring(0.06f));
-  Decoration(scene, rig.jumpButton->gameObject(), "Jump_icon", {0, jump * 0.1f}, jump * 0.42f,
+  Decoration(scene, rig.jumpButton->gameObject(), "Jump_icon", {0, jump * 0.12f}, jump * 0.42f,
              palette::kCream, art::Pictogram(art::Glyph::Jump));
   rig.crouchButton = RoundButton(scene, canvas, "Crouch_Button", layout.crouchButtonCenter, crouch);
   // The rules tint these two: white standing, cyan crouched; the ring's fill takes the tint

@@ -153,3 +153,68 @@ TEST_F(TimerChoiceTest, TheChosenTimerButtonLooksChosen) {
 }
 
 }  // namespace
+
+namespace {
+
+// With CARNIVAL_RENDER_SHOTS set to a folder, the pictures are kept there to look at.
+void KeepShot(const platform::Texture& image, const std::string& name) {
+  const char* dir = std::getenv("CARNIVAL_RENDER_SHOTS");
+  if (!dir || !*dir) return;
+  std::string error;
+  EXPECT_TRUE(engine::window::WritePng(std::string(dir) + "/" + name + ".png", image, &error))
+      << error;
+}
+
+class PanelLookTest : public render_test::RenderTest {
+ protected:
+  PanelLookTest() : RenderTest(app::Runner::Options{}) {}
+};
+
+// Each panel of the level over the world: its buttons show their faces, and between two buttons
+// the card shows through, so they read as two buttons and not one block.
+TEST_F(PanelLookTest, EachPanelsButtonsAreSeparateFacesOnItsCard) {
+  ASSERT_TRUE(Open());
+  struct Panel {
+    const char* panel;
+    std::vector<const char*> buttons;
+  };
+  const Panel panels[] = {{"PausePanel", {"Resume", "MainMenu"}},
+                          {"TimeGameOverPanel", {"TimeGameOver_MainMenu"}},
+                          {"GameOverPanel", {"GameOver_MainMenu"}},
+                          {"WinCanvas", {}}};
+  for (int level : {4, 5}) {
+    runner.Boot(level);
+    runner.Seconds(2.0f);  // the level's fade-in has lifted
+    for (const Panel& p : panels) {
+      SCOPED_TRACE(std::string(p.panel) + ", level " + std::to_string(level));
+      runner.Get(p.panel).SetActive(true);
+      runner.Frames(1);
+      const platform::Texture image = Frame();
+      KeepShot(image, std::string(p.panel) + "_" + std::to_string(level));
+      std::vector<platform::Rect> rects;
+      for (const char* b : p.buttons) {
+        const platform::Rect r = runner.engine().eventSystem().ScreenRectOf(runner.Get(b));
+        rects.push_back(r);
+        const platform::Color face = runner.Get(b).GetComponent<platform::Image>()->color;
+        // A tenth in from the left, on the face's middle line, clear of the word.
+        const Pixel at = At(image, platform::Vec2{r.x + r.width * 0.08f, r.y + r.height * 0.5f});
+        EXPECT_TRUE(render_test::Near(at, face, 12)) << b << " face drawn as " << Describe(at);
+      }
+      for (size_t i = 1; i < rects.size(); ++i) {
+        const platform::Rect& upper = rects[i - 1];
+        const platform::Rect& lower = rects[i];
+        ASSERT_GT(upper.y, lower.y + lower.height) << "a gap between the buttons";
+        const Pixel gap =
+            At(image, platform::Vec2{upper.center().x, (upper.y + lower.y + lower.height) * 0.5f});
+        const platform::Color a =
+            runner.Get(p.buttons[i - 1]).GetComponent<platform::Image>()->color;
+        const platform::Color b = runner.Get(p.buttons[i]).GetComponent<platform::Image>()->color;
+        EXPECT_FALSE(render_test::Near(gap, a, 40) || render_test::Near(gap, b, 40))
+            << "the gap is drawn as a button: " << Describe(gap);
+      }
+      runner.Get(p.panel).SetActive(false);
+    }
+  }
+}
+
+}  // namespace

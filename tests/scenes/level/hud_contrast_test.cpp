@@ -61,25 +61,38 @@ std::vector<Finding> Judge(app::Runner& r) {
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
   std::vector<Layer> layers;
+  // A word and what lies under it at a few points; whatever is drawn later over those points (a
+  // veil, a shade) goes over both.
+  struct Sample {
+    Vec2 p;
+    Color under, ink;
+  };
+  struct Pending {
+    std::string name, text;
+    size_t layersBefore;
+    std::vector<Sample> samples;
+  };
+  std::vector<Pending> pending;
   std::vector<Finding> out;
+  auto tint = [](const Layer& l, Vec2 p) {
+    const Vec2 at{(p.x - l.rect.x) / l.rect.width, (p.y - l.rect.y) / l.rect.height};
+    const Color t = scenes::level::art::Sample(l.image->sprite.get(), at);
+    const Color& c = l.image->color;
+    return Color{c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
+  };
   auto judge = [&](const platform::Text& text, const Rect& rect, float scale) {
     const float wide =
         std::min(rect.width, 0.52f * float(text.fontSize) * scale * float(text.text.size()));
-    double worst = 1e9;
+    Pending word{text.gameObject()->name, text.text, layers.size(), {}};
     for (Color world : {Color{0, 0, 0, 1}, Color{1, 1, 1, 1}})
       for (float f : {-0.4f, 0.0f, 0.4f}) {
         const Vec2 p{rect.x + rect.width * 0.5f + wide * f, rect.y + rect.height * 0.5f};
         Color under = world;
-        for (const Layer& l : layers) {
-          if (!l.rect.Contains(p)) continue;
-          const Vec2 at{(p.x - l.rect.x) / l.rect.width, (p.y - l.rect.y) / l.rect.height};
-          const Color t = scenes::level::art::Sample(l.image->sprite.get(), at);
-          const Color& c = l.image->color;
-          under = Over({c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a}, under);
-        }
-        worst = std::min(worst, Contrast(Over(text.color, under), under));
+        for (const Layer& l : layers)
+          if (l.rect.Contains(p)) under = Over(tint(l, p), under);
+        word.samples.push_back({p, under, Over(text.color, under)});
       }
-    out.push_back({text.gameObject()->name, text.text, worst});
+    pending.push_back(std::move(word));
   };
   auto walk = [&](auto&& self, const GameObject* g, const platform::Canvas& canvas,
                   float scale) -> void {
@@ -99,6 +112,26 @@ std::vector<Finding> Judge(app::Runner& r) {
   };
   for (const platform::Canvas* c : canvases)
     walk(walk, c->gameObject(), *c, c->ScaleFactor(screen.width, screen.height));
+  for (Pending& w : pending) {
+    // Under an open panel's shade (full screen, taking every press) a word of the play screen
+    // is not there to be read: the panel's own words are.
+    bool shaded = false;
+    for (size_t i = w.layersBefore; i < layers.size(); ++i)
+      shaded = shaded || (layers[i].image->raycastTarget && layers[i].rect.width >= screen.width &&
+                          layers[i].rect.height >= screen.height);
+    if (shaded) continue;
+    double worst = 1e9;
+    for (Sample& s : w.samples) {
+      for (size_t i = w.layersBefore; i < layers.size(); ++i)
+        if (layers[i].rect.Contains(s.p)) {
+          const Color over = tint(layers[i], s.p);
+          s.under = Over(over, s.under);
+          s.ink = Over(over, s.ink);
+        }
+      worst = std::min(worst, Contrast(s.ink, s.under));
+    }
+    out.push_back({w.name, w.text, worst});
+  }
   return out;
 }
 
@@ -145,21 +178,26 @@ TEST(HudContrast, EveryTextOfTheLevelAndItsPanelsReadsAtFourAndAHalfToOne) {
         names.push_back(f.name);
         EXPECT_GE(f.worst, 4.5) << f.name << " \"" << f.text << "\"";
       }
+      const std::string name = state.name;
       const std::vector<std::string> expected =
-          state.panel == nullptr ? std::vector<std::string>{"FPS_Text",
-                                                            "Lifes_Text",
-                                                            "Timer",
-                                                            "FocusName",
-                                                            "Dozara_UI_text",
-                                                            "GreenDoorHand_Label",
-                                                            "GreenKey_DropHand_Label",
-                                                            "Jump_Label",
-                                                            "Crouch_Label"}
-          : std::string(state.name) == "paused"
+          name == "playing" ? std::vector<std::string>{"FPS_Text",
+                                                       "Lifes_Text",
+                                                       "Timer",
+                                                       "FocusName",
+                                                       "Dozara_UI_text",
+                                                       "GreenDoorHand_Label",
+                                                       "GreenKey_DropHand_Label",
+                                                       "Jump_Label",
+                                                       "Crouch_Label"}
+          : name == "paused"
               ? std::vector<std::string>{"PausePanel_Title",     "Resume_Label",
                                          "MainMenu_Label",       "FeaturedGame_App_Name",
                                          "FeaturedGame_Comment", "FeaturedGame_ChangeColours_Label"}
-              : std::vector<std::string>{};
+          : name == "run-out"
+              ? std::vector<std::string>{"TimeGameOver_Title", "TimeGameOver_MainMenu_Label"}
+          : name == "game over"
+              ? std::vector<std::string>{"GameOver_Title", "GameOver_MainMenu_Label"}
+              : std::vector<std::string>{"Win_Title"};
       for (const std::string& n : expected)
         EXPECT_NE(std::find(names.begin(), names.end(), n), names.end()) << n << " was judged";
     }
