@@ -311,10 +311,11 @@ void BuildManager(Scene& scene, LevelRefs& refs) {
   arrival->gameObject()->SetActive(false);
   gm->Dozara_UI_text = arrival->gameObject();
   // Round like the other controls: a dark disc, a cream ring, two bars.
-  platform::Button* pause =
-      MakeButton(scene, "PauseButton", refs.canvas, ui::PauseButton(),
-                 Style{palette::kPlate, palette::kCream, 40}, "", [gm] { gm->PauseGame(); });
-  pause->gameObject()->GetComponent<platform::Image>()->sprite = art::Disc();
+  GameObject* pauseFace =
+      MakeImage(scene, "PauseButton", refs.canvas, ui::PauseButton(), palette::kPlate, true);
+  pauseFace->GetComponent<platform::Image>()->sprite = art::Disc();
+  platform::Button* pause = pauseFace->AddComponent<platform::Button>();
+  pause->onClick.AddListener([gm] { gm->PauseGame(); });
   GameObject* ring = MakeImage(scene, "PauseButton_Outline", pause->gameObject(),
                                {{0.5f, 0.5f}, {}, ui::PauseButton().size}, palette::kCream);
   ring->GetComponent<platform::Image>()->sprite = art::Ring(0.07f);
@@ -326,9 +327,7 @@ void BuildManager(Scene& scene, LevelRefs& refs) {
   // holding the title and the buttons.
   const Color backdrop{0, 0, 0, 0.75f};
   auto card = [&](GameObject* panel, const std::string& name, int rows, float x) {
-    const UiSpot spot = ui::PanelCard(rows, x);
-    GameObject* c = MakeImage(scene, name, panel, spot, palette::kCard);
-    c->GetComponent<platform::Image>()->sprite = art::Rounded(spot.size.x / spot.size.y, 0.08f);
+    MakeCard(scene, name, panel, ui::PanelCard(rows, x));
   };
   const float x = ui::kPauseColumnX;
   refs.pausePanel = MakePanel(scene, "PausePanel", refs.panelCanvas, backdrop);

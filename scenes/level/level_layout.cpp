@@ -174,7 +174,7 @@ UiSpot Announcement() {
   return {{0.5f, 0.5f}, {0, 220}, {760, 110}};
 }
 UiSpot PanelTitle(float x) {
-  return {{0.5f, 0.5f}, {x, 215}, {640, 120}};
+  return {{0.5f, 0.5f}, {x, 215}, {620, 120}};
 }
 UiSpot PanelButton(int row, float x) {
   return {{0.5f, 0.5f}, {x, 40.0f - 170.0f * float(row)}, {480, 130}};
@@ -183,7 +183,7 @@ UiSpot PanelCard(int rows, float x) {
   // From above the title (at 210, 120 high) to below the last row.
   const float top = 300.0f;
   const float bottom = 40.0f - 170.0f * float(rows - 1) - 65.0f - 45.0f;
-  return {{0.5f, 0.5f}, {x, (top + bottom) * 0.5f}, {560, top - bottom}};
+  return {{0.5f, 0.5f}, {x, (top + bottom) * 0.5f}, {520, top - bottom}};
 }
 }  // namespace ui
 

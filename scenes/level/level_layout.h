@@ -82,8 +82,10 @@ UiSpot PanelButton(int row, float x = 0);
 // The plate behind a panel's title and `rows` buttons.
 UiSpot PanelCard(int rows, float x = 0);
 // The pause panel's column stands left of the featured-game card.
-inline constexpr float kPauseColumnX = -280.0f;
-inline constexpr float kPauseCardX = 290.0f;
+// On a 16:9 screen or wider both stay clear of the play screen's corners, which show through the
+// shade.
+inline constexpr float kPauseColumnX = -250.0f;
+inline constexpr float kPauseCardX = 230.0f;
 }  // namespace ui
 
 }  // namespace scenes::level

@@ -73,12 +73,15 @@ platform::Text* MakeText(platform::Scene& scene, const std::string& name,
 platform::Button* MakeButton(platform::Scene& scene, const std::string& name,
                              platform::GameObject* parent, UiSpot spot, const Style& style,
                              const std::string& label, std::function<void()> onClick) {
+  // The menu's own button: a square face with a darker lip along its bottom edge.
   platform::GameObject* g = MakeImage(scene, name, parent, spot, style.face, true);
-  g->GetComponent<platform::Image>()->sprite = art::Rounded(Aspect(spot.size), 0.28f);
   auto* button = g->AddComponent<platform::Button>();
   if (onClick) button->onClick.AddListener(std::move(onClick));
+  const platform::Color lip{style.face.r * 0.6f, style.face.g * 0.6f, style.face.b * 0.6f,
+                            style.face.a};
+  MakeImage(scene, name + "_Lip", g, {{0.5f, 0.0f}, {0, 5}, {spot.size.x, 10}}, lip);
   if (!label.empty())
-    MakeText(scene, name + "_Label", g, {{0.5f, 0.5f}, {0, 0}, spot.size}, label, style.fontSize,
+    MakeText(scene, name + "_Label", g, {{0.5f, 0.5f}, {0, 4}, spot.size}, label, style.fontSize,
              style.text);
   return button;
 }
@@ -88,6 +91,13 @@ platform::Button* MakeButton(platform::Scene& scene, const std::string& name,
                              const std::string& label, std::function<void()> onClick) {
   return MakeButton(scene, name, parent, spot, Style{face, platform::Color{1, 1, 1, 1}, 32}, label,
                     std::move(onClick));
+}
+
+platform::GameObject* MakeCard(platform::Scene& scene, const std::string& name,
+                               platform::GameObject* parent, UiSpot spot) {
+  platform::GameObject* card = MakeImage(scene, name, parent, spot, palette::kCard);
+  MakeImage(scene, name + "_Trim", card, {{0.5f, 1}, {0, -6}, {spot.size.x, 12}}, palette::kGold);
+  return card;
 }
 
 platform::Button* MakePill(platform::Scene& scene, const std::string& name,

@@ -1,6 +1,7 @@
 #pragma once
 // The widgets of the level's screens, placed by the layout's UI spots, in the menu screens'
-// family: their night-fair palette, their type, rounded faces drawn from the level's generated
+// family: their night-fair palette, their type, their square-cornered buttons and cards; the
+// controls over the world are round and the prompts pills, drawn from the level's generated
 // pictures (see hud_art.h).
 #include <functional>
 #include <string>
@@ -53,7 +54,8 @@ platform::GameObject* MakeImage(platform::Scene& scene, const std::string& name,
 platform::Text* MakeText(platform::Scene& scene, const std::string& name,
                          platform::GameObject* parent, UiSpot spot, const std::string& text,
                          int fontSize = 40, platform::Color color = palette::kCream);
-// A rounded face with a label; `onClick` may be empty (bound later by whoever owns the action).
+// The menu's button (a face with a darker lip) and its label; `onClick` may be empty (bound later
+// by whoever owns the action).
 platform::Button* MakeButton(platform::Scene& scene, const std::string& name,
                              platform::GameObject* parent, UiSpot spot, const Style& style,
                              const std::string& label, std::function<void()> onClick = {});
@@ -61,6 +63,9 @@ platform::Button* MakeButton(platform::Scene& scene, const std::string& name,
 platform::Button* MakeButton(platform::Scene& scene, const std::string& name,
                              platform::GameObject* parent, UiSpot spot, platform::Color face,
                              const std::string& label, std::function<void()> onClick = {});
+// The menu's card: a square plate with a gold trim along its top.
+platform::GameObject* MakeCard(platform::Scene& scene, const std::string& name,
+                               platform::GameObject* parent, UiSpot spot);
 // A pill with a pictogram at its left end and a word beside it: the prompts.
 platform::Button* MakePill(platform::Scene& scene, const std::string& name,
                            platform::GameObject* parent, UiSpot spot, const Style& style,

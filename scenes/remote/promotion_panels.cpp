@@ -44,26 +44,24 @@ PlayNextGame* BuildPauseFeaturedCard(platform::Scene& scene, GameObject* pausePa
   using scenes::level::MakeButton;
   using scenes::level::MakeText;
   namespace palette = scenes::level::palette;
-  // Right of the pause panel's column, inside the narrowest phone's safe area.
-  const UiSpot spot{{0.5f, 0.5f}, {scenes::level::ui::kPauseCardX, -20}, {440, 660}};
-  GameObject* card =
-      scenes::level::MakeImage(scene, "FeaturedGame", pausePanel, spot, palette::kCard);
-  card->GetComponent<platform::Image>()->sprite =
-      scenes::level::art::Rounded(spot.size.x / spot.size.y, 0.08f);
+  // Right of the pause panel's column, inside the narrowest phone's safe area, and clear of
+  // the play screen's buttons beneath the shade.
+  const UiSpot spot{{0.5f, 0.5f}, {scenes::level::ui::kPauseCardX, 0}, {400, 620}};
+  GameObject* card = scenes::level::MakeCard(scene, "FeaturedGame", pausePanel, spot);
   // The slot's colour until the picture comes; the picture then shows in its own colours.
   platform::Button* tap =
-      MakeButton(scene, "FeaturedGame_App", card, UiSpot{{0.5f, 0.5f}, {0, 170}, {220, 220}},
-                 {palette::kDusk, palette::kCream, 32}, "");
-  tap->gameObject()->GetComponent<platform::Image>()->sprite.reset();
+      scenes::level::MakeImage(scene, "FeaturedGame_App", card,
+                               UiSpot{{0.5f, 0.5f}, {0, 170}, {220, 220}}, palette::kDusk, true)
+          ->AddComponent<platform::Button>();
   platform::Text* name =
-      MakeText(scene, "FeaturedGame_App_Name", card, UiSpot{{0.5f, 0.5f}, {0, -5}, {400, 56}},
+      MakeText(scene, "FeaturedGame_App_Name", card, UiSpot{{0.5f, 0.5f}, {0, -5}, {360, 56}},
                "More games", 36, palette::kGold);
   platform::Text* comment =
-      MakeText(scene, "FeaturedGame_Comment", card, UiSpot{{0.5f, 0.5f}, {0, -95}, {400, 100}},
+      MakeText(scene, "FeaturedGame_Comment", card, UiSpot{{0.5f, 0.5f}, {0, -90}, {360, 100}},
                "From the makers of Carnival Escape", 28, palette::kCream);
   // What the card says until the configuration names an app (or when it cannot be fetched).
   platform::Button* colours = MakeButton(scene, "FeaturedGame_ChangeColours", card,
-                                         UiSpot{{0.5f, 0.5f}, {0, -245}, {380, 120}},
+                                         UiSpot{{0.5f, 0.5f}, {0, -230}, {360, 120}},
                                          scenes::level::kPanelPrimary, "Change colours");
   colours->gameObject()->GetComponentInChildren<platform::Text>()->fontSize = 40;
   card->SetActive(false);

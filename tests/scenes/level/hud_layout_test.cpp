@@ -132,6 +132,17 @@ class HudLayout : public ::testing::Test {
           EXPECT_FALSE(Overlap(a, events.ScreenRectOf(*controls[j])))
               << name << " overlaps " << controls[j]->name;
       }
+      if (std::string(state.name) == "paused" && !notch && shape.width * 9 >= shape.height * 16) {
+        // On a screen as wide as the reference, the featured card and the column lie clear of
+        // the play screen's controls, which show through the shade (a narrower one has no room
+        // beside them).
+        for (const char* cover : {"FeaturedGame", "PausePanel_Card"})
+          for (const char* control :
+               {"Jump_Button", "Crouch_Button", "Joystick", "PauseButton", "GreenKey_DropHand"})
+            EXPECT_FALSE(
+                Overlap(events.ScreenRectOf(r.Get(cover)), events.ScreenRectOf(r.Get(control))))
+                << cover << " covers " << control;
+      }
       if (state.panel) continue;
       // The read-outs are left alone by everything else on the play screen.
       std::vector<GameObject*> readouts;
