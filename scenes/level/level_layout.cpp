@@ -140,7 +140,7 @@ float InteractDistance(bool firstPerson) {
 namespace ui {
 // Reference units of a 1080-high screen, measured from the corner each spot is anchored to. The
 // narrowest phone (4:3, 1440 wide) with a notch on both sides keeps about 1180 of them between
-// its insets: the left corner's joystick (440) and the right corner's cluster (510) fit with room
+// its insets: the left corner's joystick (490) and the right corner's cluster (510) fit with room
 // to spare, and every control is at least 130 high, above 9 mm on the smallest phone.
 UiSpot PromptSlot(int slot) {
   return {{1, 0}, {-210, 485.0f + 140.0f * float(slot)}, {320, 130}};

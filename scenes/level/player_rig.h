@@ -67,7 +67,7 @@ struct PlayerRigLayout {
 
   platform::Vec2 referenceResolution{1920.0f, 1080.0f};
   float matchWidthOrHeight = 1.0f;
-  platform::Vec2 joystickCenter{250.0f, 250.0f};  // from bottom-left
+  platform::Vec2 joystickCenter{300.0f, 300.0f};  // from bottom-left
   float joystickSize = 380.0f;
   float joystickHandleSize = 160.0f;
   platform::Vec2 jumpButtonCenter{-175.0f, 195.0f};    // from bottom-right
