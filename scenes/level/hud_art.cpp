@@ -177,6 +177,11 @@ Shape GlyphShape(Glyph g) {
       // Out of the tray, down to the floor.
       return Union({Arrow({0.5f, 0.3f}, 0.5f, 1), Segment({0.16f, 0.1f}, {0.84f, 0.1f}, 0.09f),
                     Segment({0.2f, 0.9f}, {0.8f, 0.9f}, 0.09f)});
+    case Glyph::Open:
+      // A padlock with its shackle swung open.
+      return Union({Box({0.5f, 0.32f}, {0.28f, 0.2f}, 0.05f),
+                    Minus(Circle({0.62f, 0.64f}, 0.19f), Circle({0.62f, 0.64f}, 0.1f)),
+                    Box({0.5f, 0.62f}, {0.08f, 0.1f})});
   }
   return Circle({0.5f, 0.5f}, 0.3f);
 }
@@ -310,7 +315,8 @@ SpritePtr Rounded(float aspect, float radius) {
 }
 
 SpritePtr Pictogram(Glyph glyph) {
-  static const char* const kNames[] = {"Jump", "Crouch", "Pause", "Heart", "Take", "Use", "Drop"};
+  static const char* const kNames[] = {"Jump", "Crouch", "Pause", "Heart",
+                                       "Take", "Use",    "Drop",  "Open"};
   const char* name = kNames[int(glyph)];
   return Once(name, [&] {
     Picture p(kSquare, kSquare);

@@ -23,7 +23,7 @@ SpritePtr Ring(float thickness = 0.12f);
 // rect `aspect` times as wide as it is high, so the corners stay round when it is stretched.
 SpritePtr Rounded(float aspect, float radius = 0.5f);
 
-enum class Glyph { Jump, Crouch, Pause, Heart, Take, Use, Drop };
+enum class Glyph { Jump, Crouch, Pause, Heart, Take, Use, Drop, Open };
 // A white pictogram on a clear square.
 SpritePtr Pictogram(Glyph glyph);
 

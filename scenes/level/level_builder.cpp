@@ -56,26 +56,27 @@ static_assert(std::size(kPickPromptFields) == game::kItemKindCount);
 struct UsePrompt {
   const char* name;
   PromptField field;
+  bool opens;  // a door or a padlock: "Open"; the rest "Use"
 };
 const UsePrompt kUsePrompts[] = {
-    {"GreenDoorHand", &P::GreenDoorHand},
-    {"GreenLockHand", &P::GreenLockHand},
-    {"RedDoorHand", &P::RedDoorHand},
-    {"RedLockHand", &P::RedLockHand},
-    {"WhiteLockHand", &P::WhiteLockHand},
-    {"BlueDoorHand", &P::BlueDoorHand},
-    {"BlueLockHand", &P::BlueLockHand},
-    {"OrangeDoorHand", &P::OrangeDoorHand},
-    {"OrangeLockHand", &P::OrangeLockHand},
-    {"YellowDoorHand", &P::YellowDoorHand},
-    {"PlankPlaceHand", &P::PlankPlaceHand},
-    {"Circus_BoardHand", &P::Circus_BoardHand},
-    {"Escape_BoardHand", &P::Escape_BoardHand},
-    {"WaterGunPlaceHand", &P::WaterGunPlaceHand},
-    {"CodePlaceHand", &P::CodePlaceHand},
-    {"Mallet_Receiver_Hand", &P::Mallet_Receiver_Hand},
-    {"Hammer_Plak_Down_Hand", &P::Hammer_Plak_Down_Hand},
-    {"Hammer_Plak_Up_Hand", &P::Hammer_Plak_Up_Hand},
+    {"GreenDoorHand", &P::GreenDoorHand, true},
+    {"GreenLockHand", &P::GreenLockHand, true},
+    {"RedDoorHand", &P::RedDoorHand, true},
+    {"RedLockHand", &P::RedLockHand, true},
+    {"WhiteLockHand", &P::WhiteLockHand, true},
+    {"BlueDoorHand", &P::BlueDoorHand, true},
+    {"BlueLockHand", &P::BlueLockHand, true},
+    {"OrangeDoorHand", &P::OrangeDoorHand, true},
+    {"OrangeLockHand", &P::OrangeLockHand, true},
+    {"YellowDoorHand", &P::YellowDoorHand, true},
+    {"PlankPlaceHand", &P::PlankPlaceHand, false},
+    {"Circus_BoardHand", &P::Circus_BoardHand, false},
+    {"Escape_BoardHand", &P::Escape_BoardHand, false},
+    {"WaterGunPlaceHand", &P::WaterGunPlaceHand, false},
+    {"CodePlaceHand", &P::CodePlaceHand, false},
+    {"Mallet_Receiver_Hand", &P::Mallet_Receiver_Hand, false},
+    {"Hammer_Plak_Down_Hand", &P::Hammer_Plak_Down_Hand, false},
+    {"Hammer_Plak_Up_Hand", &P::Hammer_Plak_Up_Hand, false},
 };
 static_assert(std::size(kUsePrompts) + game::kItemKindCount == 30);
 
@@ -244,7 +245,8 @@ void BuildPrompts(Scene& scene, LevelRefs& refs) {
   }
   for (const UsePrompt& u : kUsePrompts) {
     platform::Button* b =
-        MakePill(scene, u.name, refs.canvas, spot, kPromptStyle, art::Glyph::Use, "Use");
+        MakePill(scene, u.name, refs.canvas, spot, kPromptStyle,
+                 u.opens ? art::Glyph::Open : art::Glyph::Use, u.opens ? "Open" : "Use");
     b->gameObject()->SetActive(false);
     focus->*u.field = b->gameObject();
     refs.desktopControls->Prompts.push_back(b->gameObject());
