@@ -439,9 +439,9 @@ class Suite:
         step(2)
         page.key("keyUp", "Escape", "Escape", 27)
         step(40)
-        # ...and a click on Resume, in the middle of the screen just above the centre, goes on
-        # (the script looks again at frame 90).
-        resume = (WIDTH / 2, HEIGHT / 2 - 60 * HEIGHT / 1080)
+        # ...and a click on Resume, the top button of the pause column (250 units left of the
+        # centre, 40 above it), goes on (the script looks again at frame 90).
+        resume = (WIDTH / 2 - 250 * HEIGHT / 1080, HEIGHT / 2 - 40 * HEIGHT / 1080)
         page.mouse("mouseMoved", *resume)
         page.mouse("mousePressed", *resume)
         step(1)
