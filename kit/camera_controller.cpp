@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kit/camera_input.h"
+#include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/transform.h"
 
@@ -34,7 +35,13 @@ void CameraController::LateUpdate() {
   float h = cameraInput->GetHorizontalCameraInput();
   float v = cameraInput->GetVerticalCameraInput();
   if (h == 0 && v == 0) return;
-  SetRotationAngles(pitch_ + v * cameraSpeed, yaw_ + h * cameraSpeed);
+  const float speed = DegreesPerUnit();
+  SetRotationAngles(pitch_ + v * speed, yaw_ + h * speed);
+}
+
+float CameraController::DegreesPerUnit() const {
+  const float dpi = engine().screen().dpi;
+  return dpi > 0 ? cameraSpeed * kReferenceDpi / dpi : cameraSpeed;
 }
 
 void CameraController::Apply() {

@@ -8,7 +8,10 @@
 // Settings (level designer's list), with defaults:
 // - cameraInput = none: where the turn comes from; none means the one on this object.
 // - cameraTransform = none: the camera inside the rig; none means the rig's first child.
-// - cameraSpeed = 0.25: degrees turned per unit of input (the look area gives pixels per frame).
+// - cameraSpeed = 0.25: degrees turned per unit of input (the look area gives pixels per frame)
+//   on a screen of 96 pixels an inch. A screen that says its density turns by the distance the
+//   finger travelled instead (0.25 x 96 / 25.4, about 0.94 degrees a millimetre), so one swipe
+//   turns the same on a dense phone as on a coarse one.
 // - upperVerticalLimit = 60: how far up, in degrees, the camera may look.
 // - lowerVerticalLimit = 60: how far down.
 // - FirstPerson = false: the setup; true puts the camera at the rig's origin.
@@ -38,6 +41,11 @@ class CameraController : public platform::Behaviour<CameraController> {
   // Places the camera in the rig for the chosen setup and takes the rig's yaw as the start.
   void Awake() override;
   void LateUpdate() override;
+
+  // The pixels per inch at which one unit of input turns cameraSpeed degrees.
+  static constexpr float kReferenceDpi = 96.0f;
+  // Degrees one unit of input (a screen pixel) turns on the screen as it is now.
+  float DegreesPerUnit() const;
 
   float yaw() const { return yaw_; }
   float pitch() const { return pitch_; }

@@ -11,4 +11,10 @@ std::shared_ptr<const platform::Sprite> WholePictureSprite(
   return sprite;
 }
 
+void ShowPicture(platform::Image* image, const std::shared_ptr<const platform::Texture>& texture) {
+  if (!image || !texture) return;
+  image->sprite = WholePictureSprite(texture);
+  image->color = platform::Color{1, 1, 1, 1};
+}
+
 }  // namespace remote

@@ -11,4 +11,8 @@ namespace remote {
 std::shared_ptr<const platform::Sprite> WholePictureSprite(
     const std::shared_ptr<const platform::Texture>& texture);
 
+// Puts the downloaded picture on `image` in its own colours: the image's colour until then is
+// the empty slot's (a dark placeholder), and the renderer multiplies a sprite by it.
+void ShowPicture(platform::Image* image, const std::shared_ptr<const platform::Texture>& texture);
+
 }  // namespace remote

@@ -11,7 +11,7 @@ namespace remote {
 namespace {
 
 void Give(platform::Image* image, const std::shared_ptr<const platform::Texture>& texture) {
-  if (image) image->sprite = WholePictureSprite(texture);
+  ShowPicture(image, texture);
 }
 
 void SetText(platform::Text* text, const std::string& value) {

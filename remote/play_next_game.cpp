@@ -21,7 +21,7 @@ platform::Sequence PlayNextGame::DownloadImage1(std::string MediaUrl) {
     co_return;
   }
   app1_texture = request.texture();
-  if (app1) app1->sprite = WholePictureSprite(app1_texture);
+  ShowPicture(app1, app1_texture);
   SetAppsName();
 }
 

@@ -192,9 +192,10 @@ void Window::RefreshSize() {
   float ddpi = 0;
   int display = SDL_GetWindowDisplayIndex(sdl_->window);
   if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) {
-    // SDL reports window units per inch; the engine counts drawable pixels.
-    float scale = windowW_ > 0 ? float(drawableW_) / float(windowW_) : 1.0f;
-    dpi_ = ddpi * scale;
+    // SDL counts the display's own pixels per inch, which are the drawable's: in a browser it
+    // already reports 96 times the page's pixel ratio, so scaling by drawable over window units
+    // again would make a button nine times the area it should be at ratio 3.
+    dpi_ = ddpi;
   } else {
     dpi_ = 0;
   }

@@ -1,6 +1,7 @@
 #include "game/control/desktop_controls.h"
 
 #include "game/control/fixed_touch_field.h"
+#include "kit/camera_controller.h"
 #include "kit/joystick.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -52,13 +53,17 @@ void DesktopControls::DriveJoystick(Vec2 wanted) {
   if (!moving || !reachable) return;
   platform::Rect ring = events.ScreenRectOf(*MoveJoystick->gameObject());
   Vec2 at = ring.center() + wanted * (ring.width * 0.5f * MoveJoystick->handleRange);
+  bool fresh = false;
   if (!stickPressing_) {
     // A finger on the joystick keeps it: the keys wait until it lifts.
     if (MoveJoystick->held()) return;
     events.Queue(Kind::Down, kStickPointer, ring.center());
     stickPressing_ = true;
+    fresh = true;
   }
-  if (at.x != stickAt_.x || at.y != stickAt_.y) events.Queue(Kind::Move, kStickPointer, at);
+  // A new press starts at the centre: it moves even to the point the last press ended at.
+  if (fresh || at.x != stickAt_.x || at.y != stickAt_.y)
+    events.Queue(Kind::Move, kStickPointer, at);
   stickAt_ = at;
 }
 
@@ -126,8 +131,14 @@ void DesktopControls::Update() {
   Vec2 stick{in.GetGamepadAxis(GamepadAxis::RightX), in.GetGamepadAxis(GamepadAxis::RightY)};
   if (stick.Magnitude() >= stickDeadZone)
     look += stick * (stickLookSpeed * engine().time().unscaledDeltaTime());
-  if ((look.x != 0 || look.y != 0) && LookAreaReachable())
-    LookArea->AddDrag(look * engine().launch().lookSensitivity);
+  if ((look.x != 0 || look.y != 0) && LookAreaReachable()) {
+    // The camera turns a finger's drag by its length on the glass; a mouse's counts and a
+    // stick's sweep have no length there, so they are handed over as pixels of a 96 dpi screen
+    // and keep their feel on any monitor.
+    const float dpi = engine().screen().dpi;
+    const float toScreen = dpi > 0 ? dpi / kit::CameraController::kReferenceDpi : 1.0f;
+    LookArea->AddDrag(look * (engine().launch().lookSensitivity * toScreen));
+  }
 }
 
 void DesktopControls::OnApplicationPause(bool paused) {

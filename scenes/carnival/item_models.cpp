@@ -7,7 +7,7 @@
 #include "platform/game_object.h"
 #include "platform/scene.h"
 #include "platform/transform.h"
-#include "scenes/carnival/colour_marks.h"
+#include "scenes/gen/colour_marks.h"
 #include "scenes/gen/mesh_builder.h"
 
 namespace scenes::carnival {

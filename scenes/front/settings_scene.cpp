@@ -1,5 +1,7 @@
 // Build index 2, the settings screen: the first chaser's speed on a slider (1.5 to 6, starting
 // at 3) and the countdown on or off; Back to the camera mode and Next on to the colours.
+#include <tuple>
+
 #include "frontend/settings_manager.h"
 #include "platform/audio.h"
 #include "platform/scene.h"
@@ -41,15 +43,29 @@ void BuildSpeedRow(Scene& scene, GameObject* card) {
 void BuildTimerRow(Scene& scene, GameObject* card) {
   MakeText(scene, "Timer_Title", card, {{0.5f, 0}, {0, 290}, {1100, 70}},
            "Countdown: escape within ten minutes?", 46, palette::kGold);
-  MakeButton(scene, "Timer_On", card, {{0.5f, 0}, {-180, 180}, {300, 110}}, kPrimary, "On");
-  MakeButton(scene, "Timer_Off", card, {{0.5f, 0}, {180, 180}, {300, 110}}, kSecondary, "Off");
+  // Both choices look alike until one is picked; the picked one wears the camera cards' frame.
+  const Spot on{{0.5f, 0}, {-180, 180}, {300, 110}};
+  const Spot off{{0.5f, 0}, {180, 180}, {300, 110}};
+  MakeButton(scene, "Timer_On", card, on, kSecondary, "On");
+  MakeButton(scene, "Timer_Off", card, off, kSecondary, "Off");
   // The screen stores "on" as it opens, so that label shows first.
-  MakeText(scene, "Txt_ON", card, {{0.5f, 0}, {0, 75}, {1100, 60}},
-           "The timer is on: the clock runs from 9:59.", 34);
-  MakeText(scene, "Txt_OFF", card, {{0.5f, 0}, {0, 75}, {1100, 60}},
-           "The timer is off: take all the time you dare.", 34)
-      ->gameObject()
-      ->SetActive(false);
+  const Spot sentence{{0.5f, 0}, {0, 75}, {1100, 60}};
+  GameObject* txtOn =
+      MakeText(scene, "Txt_ON", card, sentence, "The timer is on: the clock runs from 9:59.", 34)
+          ->gameObject();
+  GameObject* txtOff = MakeText(scene, "Txt_OFF", card, sentence,
+                                "The timer is off: take all the time you dare.", 34)
+                           ->gameObject();
+  // Each sentence carries the frame of its button, so the frame shows exactly while the
+  // sentence does. Measured from the sentence's centre to the button's.
+  const platform::Vec2 frame{on.size.x + 40, on.size.y + 40};
+  for (auto [holder, button, name] :
+       {std::tuple{txtOn, on, "Timer_On_Mark"}, std::tuple{txtOff, off, "Timer_Off_Mark"}}) {
+    GameObject* mark = MakeMark(scene, name, holder, frame, 10);
+    auto* rt = mark->GetComponent<platform::RectTransform>();
+    rt->anchoredPosition = button.offset - sentence.offset;
+  }
+  txtOff->SetActive(false);
 }
 
 void Wire(Scene& scene) {

@@ -16,6 +16,7 @@
 #include "scenes/avatar/avatar_body.h"
 #include "scenes/avatar/avatar_palette.h"
 #include "scenes/blockout.h"
+#include "scenes/level/hud_parts.h"
 #include "scenes/level/level_chasers.h"
 #include "scenes/level/level_fixtures.h"
 #include "scenes/level/level_layout.h"
@@ -55,26 +56,27 @@ static_assert(std::size(kPickPromptFields) == game::kItemKindCount);
 struct UsePrompt {
   const char* name;
   PromptField field;
+  bool opens;  // a door or a padlock: "Open"; the rest "Use"
 };
 const UsePrompt kUsePrompts[] = {
-    {"GreenDoorHand", &P::GreenDoorHand},
-    {"GreenLockHand", &P::GreenLockHand},
-    {"RedDoorHand", &P::RedDoorHand},
-    {"RedLockHand", &P::RedLockHand},
-    {"WhiteLockHand", &P::WhiteLockHand},
-    {"BlueDoorHand", &P::BlueDoorHand},
-    {"BlueLockHand", &P::BlueLockHand},
-    {"OrangeDoorHand", &P::OrangeDoorHand},
-    {"OrangeLockHand", &P::OrangeLockHand},
-    {"YellowDoorHand", &P::YellowDoorHand},
-    {"PlankPlaceHand", &P::PlankPlaceHand},
-    {"Circus_BoardHand", &P::Circus_BoardHand},
-    {"Escape_BoardHand", &P::Escape_BoardHand},
-    {"WaterGunPlaceHand", &P::WaterGunPlaceHand},
-    {"CodePlaceHand", &P::CodePlaceHand},
-    {"Mallet_Receiver_Hand", &P::Mallet_Receiver_Hand},
-    {"Hammer_Plak_Down_Hand", &P::Hammer_Plak_Down_Hand},
-    {"Hammer_Plak_Up_Hand", &P::Hammer_Plak_Up_Hand},
+    {"GreenDoorHand", &P::GreenDoorHand, true},
+    {"GreenLockHand", &P::GreenLockHand, true},
+    {"RedDoorHand", &P::RedDoorHand, true},
+    {"RedLockHand", &P::RedLockHand, true},
+    {"WhiteLockHand", &P::WhiteLockHand, true},
+    {"BlueDoorHand", &P::BlueDoorHand, true},
+    {"BlueLockHand", &P::BlueLockHand, true},
+    {"OrangeDoorHand", &P::OrangeDoorHand, true},
+    {"OrangeLockHand", &P::OrangeLockHand, true},
+    {"YellowDoorHand", &P::YellowDoorHand, true},
+    {"PlankPlaceHand", &P::PlankPlaceHand, false},
+    {"Circus_BoardHand", &P::Circus_BoardHand, false},
+    {"Escape_BoardHand", &P::Escape_BoardHand, false},
+    {"WaterGunPlaceHand", &P::WaterGunPlaceHand, false},
+    {"CodePlaceHand", &P::CodePlaceHand, false},
+    {"Mallet_Receiver_Hand", &P::Mallet_Receiver_Hand, false},
+    {"Hammer_Plak_Down_Hand", &P::Hammer_Plak_Down_Hand, false},
+    {"Hammer_Plak_Up_Hand", &P::Hammer_Plak_Up_Hand, false},
 };
 static_assert(std::size(kUsePrompts) + game::kItemKindCount == 30);
 
@@ -211,13 +213,15 @@ void BuildInventory(Scene& scene, LevelRefs& refs) {
     held->SetActive(false);
     inv->*m.hand = held;
 
-    GameObject* icon = MakeImage(scene, item.icon, refs.canvas, iconSpot, spec.color);
+    // The item's own picture, in its own colours.
+    GameObject* icon = MakeImage(scene, item.icon, refs.canvas, iconSpot, Color{1, 1, 1, 1});
+    icon->GetComponent<platform::Image>()->sprite = art::ItemPicture(item.kind);
     icon->SetActive(false);
     inv->*m.icon = icon;
 
     platform::Button* drop =
-        MakeButton(scene, item.dropPrompt, refs.canvas, dropSpot, {0.15f, 0.15f, 0.15f, 0.8f},
-                   "Drop", [inv, op = m.drop] { (inv->*op)(); });
+        MakePill(scene, item.dropPrompt, refs.canvas, dropSpot, kDropStyle, art::Glyph::Drop,
+                 "Drop", [inv, op = m.drop] { (inv->*op)(); });
     drop->gameObject()->SetActive(false);
     inv->*m.dropHand = drop->gameObject();
   }
@@ -225,29 +229,37 @@ void BuildInventory(Scene& scene, LevelRefs& refs) {
 
 void BuildPrompts(Scene& scene, LevelRefs& refs) {
   game::Player* focus = refs.focus;
-  const UiSpot spot = ui::PickPrompt();
-  const Color prompt{1, 1, 1, 0.85f};
+  const UiSpot spot = ui::PromptSlot(0);
+  auto* column = refs.canvas->AddComponent<PromptColumn>();
+  column->firstSlot = spot.offset;
+  column->step = ui::PromptSlot(1).offset - spot.offset;
   for (const game::ItemInfo& item : game::kItems) {
     InventoryManager* inv = refs.inventory;
     platform::Button* b =
-        MakeButton(scene, item.pickPrompt, refs.canvas, spot, prompt, "Take",
-                   [inv, op = InventoryManager::MembersOf(item.kind).pick] { (inv->*op)(); });
+        MakePill(scene, item.pickPrompt, refs.canvas, spot, kPromptStyle, art::Glyph::Take, "Take",
+                 [inv, op = InventoryManager::MembersOf(item.kind).pick] { (inv->*op)(); });
     b->gameObject()->SetActive(false);
     focus->*kPickPromptFields[static_cast<int>(item.kind)] = b->gameObject();
     refs.desktopControls->Prompts.push_back(b->gameObject());
+    column->Prompts.push_back(b->gameObject());
   }
   for (const UsePrompt& u : kUsePrompts) {
-    platform::Button* b = MakeButton(scene, u.name, refs.canvas, spot, prompt, "Use");
+    platform::Button* b =
+        MakePill(scene, u.name, refs.canvas, spot, kPromptStyle,
+                 u.opens ? art::Glyph::Open : art::Glyph::Use, u.opens ? "Open" : "Use");
     b->gameObject()->SetActive(false);
     focus->*u.field = b->gameObject();
     refs.desktopControls->Prompts.push_back(b->gameObject());
+    column->Prompts.push_back(b->gameObject());
   }
   for (const MarkerScene& m : kMarkers) {
     GameObject* g = MakeImage(scene, m.name, refs.canvas, ui::CenterPoint(), m.color);
+    g->GetComponent<platform::Image>()->sprite = art::Disc();
     g->SetActive(m.field == &P::Point_Inactive);
     focus->*m.field = g;
   }
   focus->name = MakeText(scene, "FocusName", refs.canvas, ui::FocusName(), "", 36);
+  GiveBackdrop(focus->name);
 }
 
 GameObject* MakeChaser(Scene& scene, const char* name, Vec3 post, Color color, float hz) {
@@ -281,45 +293,73 @@ void BuildManager(Scene& scene, LevelRefs& refs) {
   gm->_Dozara = refs.dozara;
   gm->_Vudi = refs.vudi;
 
-  // The play screen's own texts and the pause button.
+  // The play screen's own texts and the pause button, each word on a plate of its own so it
+  // reads over whatever the world shows.
+  GameObject* lifes =
+      MakeImage(scene, "Lifes_Plate", refs.canvas, ui::LifesPlate(), palette::kPlate);
+  lifes->GetComponent<platform::Image>()->sprite = art::Rounded(220.0f / 84.0f, 0.5f);
+  GameObject* heart =
+      MakeImage(scene, "Lifes_Heart", lifes, {{0, 0.5f}, {46, 0}, {56, 56}}, palette::kRed);
+  heart->GetComponent<platform::Image>()->sprite = art::Pictogram(art::Glyph::Heart);
   gm->Lifes_Text = MakeText(scene, "Lifes_Text", refs.canvas, ui::LifesText(), "x5", 48);
   platform::Text* countdown = MakeText(scene, "Timer", refs.canvas, ui::TimerText(), "", 56);
+  GiveBackdrop(countdown);
   refs.timer = countdown->gameObject()->AddComponent<game::Timer>();
   countdown->gameObject()->SetActive(false);  // the manager shows it when the setting is on
   gm->timer = refs.timer;
-  platform::Text* arrival =
-      MakeText(scene, "Dozara_UI_text", refs.canvas, ui::Announcement(), "Dozara is coming!", 64);
+  platform::Text* arrival = MakeText(scene, "Dozara_UI_text", refs.canvas, ui::Announcement(),
+                                     "Dozara is coming!", 64, palette::kGold);
+  GiveBackdrop(arrival);
   arrival->gameObject()->SetActive(false);
   gm->Dozara_UI_text = arrival->gameObject();
-  platform::Button* pause = MakeButton(scene, "PauseButton", refs.canvas, ui::PauseButton(),
-                                       {1, 1, 1, 0.7f}, "II", [gm] { gm->PauseGame(); });
+  // Round like the other controls: a dark disc, a cream ring, two bars.
+  GameObject* pauseFace =
+      MakeImage(scene, "PauseButton", refs.canvas, ui::PauseButton(), palette::kPlate, true);
+  pauseFace->GetComponent<platform::Image>()->sprite = art::Disc();
+  platform::Button* pause = pauseFace->AddComponent<platform::Button>();
+  pause->onClick.AddListener([gm] { gm->PauseGame(); });
+  GameObject* ring = MakeImage(scene, "PauseButton_Outline", pause->gameObject(),
+                               {{0.5f, 0.5f}, {}, ui::PauseButton().size}, palette::kCream);
+  ring->GetComponent<platform::Image>()->sprite = art::Ring(0.07f);
+  GameObject* bars = MakeImage(scene, "PauseButton_Icon", pause->gameObject(),
+                               {{0.5f, 0.5f}, {}, {72, 72}}, palette::kCream);
+  bars->GetComponent<platform::Image>()->sprite = art::Pictogram(art::Glyph::Pause);
 
-  // Panels, drawn above the play screen and every control.
+  // Panels, drawn above the play screen and every control: a shade over the world, a card
+  // holding the title and the buttons.
   const Color backdrop{0, 0, 0, 0.75f};
-  const Color button{0.9f, 0.8f, 0.3f};
+  auto card = [&](GameObject* panel, const std::string& name, int rows, float x) {
+    MakeCard(scene, name, panel, ui::PanelCard(rows, x));
+  };
+  const float x = ui::kPauseColumnX;
   refs.pausePanel = MakePanel(scene, "PausePanel", refs.panelCanvas, backdrop);
-  MakeText(scene, "PausePanel_Title", refs.pausePanel, ui::PanelButton(-1), "Paused", 72);
-  platform::Button* resume = MakeButton(scene, "Resume", refs.pausePanel, ui::PanelButton(0),
-                                        button, "Resume", [gm] { gm->Resume(); });
+  card(refs.pausePanel, "PausePanel_Card", 2, x);
+  MakeText(scene, "PausePanel_Title", refs.pausePanel, ui::PanelTitle(x), "Paused", 72,
+           palette::kGold);
+  platform::Button* resume = MakeButton(scene, "Resume", refs.pausePanel, ui::PanelButton(0, x),
+                                        kPanelPrimary, "Resume", [gm] { gm->Resume(); });
   refs.desktopControls->PauseButtons = {pause, resume};
-  MakeButton(scene, "MainMenu", refs.pausePanel, ui::PanelButton(1), button, "Main menu",
-             [gm] { gm->MainMenu(); });
-  scenes::remote::BuildPauseFeaturedCard(scene, refs.pausePanel);
+  MakeButton(scene, "MainMenu", refs.pausePanel, ui::PanelButton(1, x), kPanelSecondary,
+             "Main menu", [gm] { gm->MainMenu(); });
+  scenes::remote::BuildPauseFeaturedCard(scene, refs.pausePanel, ui::kPauseCardX);
   refs.pausePanel->SetActive(false);
   gm->PausePanel = refs.pausePanel;
 
   refs.timeGameOverPanel = MakePanel(scene, "TimeGameOverPanel", refs.panelCanvas, backdrop);
-  MakeText(scene, "TimeGameOver_Title", refs.timeGameOverPanel, ui::PanelButton(-1), "Time is up!",
-           72);
-  MakeButton(scene, "TimeGameOver_MainMenu", refs.timeGameOverPanel, ui::PanelButton(1), button,
-             "Main menu", [gm] { gm->MainMenu(); });
+  card(refs.timeGameOverPanel, "TimeGameOver_Card", 1, 0);
+  MakeText(scene, "TimeGameOver_Title", refs.timeGameOverPanel, ui::PanelTitle(), "Time is up!", 72,
+           palette::kGold);
+  MakeButton(scene, "TimeGameOver_MainMenu", refs.timeGameOverPanel, ui::PanelButton(0),
+             kPanelPrimary, "Main menu", [gm] { gm->MainMenu(); });
   refs.timeGameOverPanel->SetActive(false);
   gm->TimeGameOverPanel = refs.timeGameOverPanel;
 
   // Shown by the last catch.
   refs.gameOverPanel = MakePanel(scene, "GameOverPanel", refs.panelCanvas, backdrop);
-  MakeText(scene, "GameOver_Title", refs.gameOverPanel, ui::PanelButton(-1), "Game over", 72);
-  MakeButton(scene, "GameOver_MainMenu", refs.gameOverPanel, ui::PanelButton(1), button,
+  card(refs.gameOverPanel, "GameOver_Card", 1, 0);
+  MakeText(scene, "GameOver_Title", refs.gameOverPanel, ui::PanelTitle(), "Game over", 72,
+           palette::kGold);
+  MakeButton(scene, "GameOver_MainMenu", refs.gameOverPanel, ui::PanelButton(0), kPanelPrimary,
              "Main menu", [gm] { gm->GameOverMainMenu(); });
   refs.gameOverPanel->SetActive(false);
 }
@@ -337,6 +377,7 @@ LevelRefs BuildLevelBlockout(Scene& scene, bool firstPerson) {
   // after the controls, its prompts still take the presses over the look area.
   refs.canvas->transform()->SetParent(refs.controlsCanvas->transform(), false);
   refs.panelCanvas = MakeCanvas(scene, "PanelCanvas", 20);
+  refs.veilCanvas = MakeCanvas(scene, "VeilCanvas", -10);
   BuildInventory(scene, refs);
   BuildPrompts(scene, refs);
   BuildManager(scene, refs);

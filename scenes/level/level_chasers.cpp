@@ -210,9 +210,10 @@ void BuildChasers(Scene& scene, LevelRefs& refs, Wiring& wiring, const ChaserTun
   GameObject* blood = MakeCanvas(scene, "_BloodCanvas", 15);
   FullScreen(scene, "Blood", blood, Color{0.55f, 0.0f, 0.0f, 0.45f});
   blood->SetActive(false);
-  // A dim veil over the night until the final game over lifts it.
+  // A dim veil over the night until the final game over lifts it; under the controls and the
+  // panels, which it would otherwise dim too.
   GameObject* blackPanel =
-      FullScreen(scene, "BlackPanel", refs.panelCanvas, Color{0.0f, 0.0f, 0.0f, 0.2f});
+      FullScreen(scene, "BlackPanel", refs.veilCanvas, Color{0.0f, 0.0f, 0.0f, 0.2f});
 
   // The dozara object is inactive until it arrives: its creation (speed from the settings)
   // happens then, as it should.

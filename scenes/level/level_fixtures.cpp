@@ -20,6 +20,7 @@
 #include "platform/ui.h"
 #include "scenes/blockout.h"
 #include "scenes/level/fixtures_layout.h"
+#include "scenes/level/hud_parts.h"
 #include "scenes/level/level_layout.h"
 #include "scenes/level/level_sounds.h"
 #include "scenes/ui_parts.h"
@@ -211,7 +212,8 @@ void BuildFixtureLooks(Scene& scene, Wiring& w) {
 void BuildWinView(Scene& scene, Wiring& w, LevelRefs& refs, InventoryManager& im) {
   GameObject* winCanvas = MakeCanvas(scene, "WinCanvas", 30);
   MakePanel(scene, "WinPanel", winCanvas, {0, 0, 0, 0.6f});
-  MakeText(scene, "Win_Title", winCanvas, ui::PanelButton(-1), "You escaped!", 80);
+  GiveBackdrop(MakeText(scene, "Win_Title", winCanvas, ui::PanelTitle(), "You escaped!", 80,
+                        palette::kGold));
   winCanvas->SetActive(false);
   GameObject* winCamera = scene.CreateGameObject("WinCamera");
   winCamera->transform()->SetPosition({0, 3, 26});

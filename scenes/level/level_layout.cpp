@@ -138,35 +138,52 @@ float InteractDistance(bool firstPerson) {
 }
 
 namespace ui {
-UiSpot PickPrompt() {
-  return {{1, 0.5f}, {-260, 0}, {220, 220}};
+// Reference units of a 1080-high screen, measured from the corner each spot is anchored to. The
+// narrowest phone (4:3, 1440 wide) with a notch on both sides keeps about 1180 of them between
+// its insets: the left corner's joystick (490) and the right corner's cluster (510) fit with room
+// to spare, and every control is at least 130 high, above 9 mm on the smallest phone.
+UiSpot PromptSlot(int slot) {
+  return {{1, 0}, {-210, 485.0f + 140.0f * float(slot)}, {320, 130}};
 }
 UiSpot DropPrompt() {
-  return {{1, 0}, {-260, 420}, {180, 180}};
+  // Under the pause button: the middle of the right half stays free for looking.
+  return {{1, 1}, {-210, -240}, {300, 130}};
 }
 UiSpot InventoryIcon() {
-  return {{0, 1}, {120, -120}, {140, 140}};
+  return {{0, 1}, {105, -250}, {150, 150}};
 }
 UiSpot CenterPoint() {
   return {{0.5f, 0.5f}, {0, 0}, {24, 24}};
 }
 UiSpot FocusName() {
-  return {{0.5f, 0.5f}, {0, -70}, {500, 60}};
+  return {{0.5f, 0.5f}, {0, -80}, {560, 64}};
 }
 UiSpot PauseButton() {
-  return {{1, 1}, {-90, -90}, {120, 120}};
+  return {{1, 1}, {-85, -85}, {130, 130}};
+}
+UiSpot LifesPlate() {
+  return {{0, 1}, {150, -112}, {220, 84}};
 }
 UiSpot LifesText() {
-  return {{0, 1}, {320, -80}, {200, 80}};
+  return {{0, 1}, {190, -112}, {120, 84}};
 }
 UiSpot TimerText() {
-  return {{0.5f, 1}, {0, -70}, {300, 90}};
+  return {{0.5f, 1}, {0, -62}, {260, 84}};
 }
 UiSpot Announcement() {
-  return {{0.5f, 0.5f}, {0, 220}, {1000, 120}};
+  return {{0.5f, 0.5f}, {0, 220}, {760, 110}};
 }
-UiSpot PanelButton(int row) {
-  return {{0.5f, 0.5f}, {0, 60.0f - 180.0f * float(row)}, {520, 140}};
+UiSpot PanelTitle(float x) {
+  return {{0.5f, 0.5f}, {x, 215}, {620, 120}};
+}
+UiSpot PanelButton(int row, float x) {
+  return {{0.5f, 0.5f}, {x, 40.0f - 170.0f * float(row)}, {480, 130}};
+}
+UiSpot PanelCard(int rows, float x) {
+  // From above the title (at 210, 120 high) to below the last row.
+  const float top = 300.0f;
+  const float bottom = 40.0f - 170.0f * float(rows - 1) - 65.0f - 45.0f;
+  return {{0.5f, 0.5f}, {x, (top + bottom) * 0.5f}, {520, top - bottom}};
 }
 }  // namespace ui
 

@@ -57,16 +57,28 @@ platform::Vec3 TemplateShelf();
 float InteractDistance(bool firstPerson);
 
 namespace ui {
-UiSpot PickPrompt();  // every pick, place and open prompt shares it: one shows at a time
-UiSpot DropPrompt();  // the carried item's drop
+// The focus ray's prompts (pick, place, open: usually one at a time) stack upwards from the
+// first slot, over the jump button, where the right thumb rests.
+UiSpot PromptSlot(int slot);
+UiSpot DropPrompt();  // the carried item's drop, under the pause button
 UiSpot InventoryIcon();
 UiSpot CenterPoint();
 UiSpot FocusName();
 UiSpot PauseButton();
-UiSpot LifesText();
+UiSpot LifesPlate();  // a heart and the lives left
+UiSpot LifesText();   // inside the plate, right of the heart
 UiSpot TimerText();
-UiSpot Announcement();        // the first chaser's arrival
-UiSpot PanelButton(int row);  // buttons of the pause and game-over panels, top row 0
+UiSpot Announcement();  // the first chaser's arrival
+UiSpot PanelTitle(float x = 0);
+// Buttons of the panels, top row 0, in a column centred `x` units right of the screen's centre.
+UiSpot PanelButton(int row, float x = 0);
+// The plate behind a panel's title and `rows` buttons.
+UiSpot PanelCard(int rows, float x = 0);
+// The pause panel's column stands left of the featured-game card.
+// On a 16:9 screen or wider both stay clear of the play screen's corners, which show through the
+// shade.
+inline constexpr float kPauseColumnX = -250.0f;
+inline constexpr float kPauseCardX = 230.0f;
 }  // namespace ui
 
 }  // namespace scenes::level

@@ -37,6 +37,8 @@ struct LevelRefs {
   game::DesktopControls* desktopControls = nullptr;  // keys and pad, on the same controls
   platform::GameObject* canvas = nullptr;            // the play screen (prompts, icons, texts)
   platform::GameObject* panelCanvas = nullptr;       // pause, time-over and game-over panels
+  // Over the world and under every control and panel: the dim veil of the night.
+  platform::GameObject* veilCanvas = nullptr;
   platform::GameObject* pausePanel = nullptr;
   platform::GameObject* timeGameOverPanel = nullptr;
   platform::GameObject* gameOverPanel = nullptr;

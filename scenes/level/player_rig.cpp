@@ -22,6 +22,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "scenes/audio_clips.h"
+#include "scenes/level/hud_parts.h"
 #include "scenes/ui_parts.h"
 
 namespace scenes::level {
@@ -53,12 +54,13 @@ platform::RectTransform* Stretch(GameObject* g, Vec2 anchorMin, Vec2 anchorMax) 
 
 // A picture that only decorates: presses go through it to its button.
 platform::Image* Decoration(platform::Scene& scene, GameObject* parent, const std::string& name,
-                            float size, Color color) {
+                            Vec2 offset, float size, Color color, art::SpritePtr sprite) {
   GameObject* g = scene.CreateGameObject(name, parent->transform());
-  Place(g, {0.5f, 0.5f}, {}, {size, size});
+  Place(g, {0.5f, 0.5f}, offset, {size, size});
   auto* image = g->AddComponent<platform::Image>();
   image->color = color;
   image->raycastTarget = false;
+  image->sprite = std::move(sprite);
   return image;
 }
 
@@ -66,19 +68,21 @@ platform::Image* Decoration(platform::Scene& scene, GameObject* parent, const st
 void Label(platform::Scene& scene, GameObject* parent, const std::string& name,
            const std::string& word, float size) {
   GameObject* g = scene.CreateGameObject(name, parent->transform());
-  Place(g, {0.5f, 0.5f}, {}, {size, size * 0.5f});
+  Place(g, {0.5f, 0.5f}, {0, -size * 0.22f}, {size * 0.7f, size * 0.2f});
   auto* text = g->AddComponent<platform::Text>();
   text->text = word;
-  text->fontSize = static_cast<int>(size * 0.2f);
-  text->color = Color::FromBytes(20, 16, 40, 235);
+  text->fontSize = static_cast<int>(size * 0.135f);
+  text->color = palette::kCream;
 }
 
+// A round button: an invisible square that takes the presses, a dark disc over the world, a
+// ring (the rules tint it), the pictogram above the word.
 platform::Button* RoundButton(platform::Scene& scene, GameObject* canvas, const std::string& name,
                               Vec2 centerFromBottomRight, float size) {
   GameObject* g = scene.CreateGameObject(name, canvas->transform());
   Place(g, {1, 0}, centerFromBottomRight, {size, size});
-  // The hit area itself is invisible; the outline and icon children draw the button.
   g->AddComponent<platform::Image>()->color = Color{1, 1, 1, 0};
+  Decoration(scene, g, name + "_Face", {}, size, palette::kPlate, art::Disc());
   return g->AddComponent<platform::Button>();
 }
 
@@ -166,34 +170,47 @@ void BuildControls(platform::Scene& scene, const PlayerRigLayout& layout, Player
   rig.lookArea = look->AddComponent<game::FixedTouchField>();
   rig.cameraInput->FixedTouch = rig.lookArea;
 
+  // Half see-through over the world: a ring with a faint fill, and a thumb that follows the
+  // finger and comes back to the middle.
   GameObject* stick = scene.CreateGameObject("Joystick", canvas->transform());
   Place(stick, {0, 0}, layout.joystickCenter, {layout.joystickSize, layout.joystickSize});
-  stick->AddComponent<platform::Image>()->color = Color{1, 1, 1, 0.35f};
+  auto* base = stick->AddComponent<platform::Image>();
+  base->color = Color{1, 0.94f, 0.86f, 0.55f};
+  base->sprite = art::Ring(0.07f);
   rig.joystick = stick->AddComponent<kit::Joystick>();
   GameObject* knob = scene.CreateGameObject("Joystick_Handle", stick->transform());
   rig.joystick->handle =
       Place(knob, {0.5f, 0.5f}, {}, {layout.joystickHandleSize, layout.joystickHandleSize});
   auto* knobImage = knob->AddComponent<platform::Image>();
-  knobImage->color = Color{1, 1, 1, 0.8f};
+  knobImage->color = Color{1, 0.94f, 0.86f, 0.6f};
+  knobImage->sprite = art::Disc();
   knobImage->raycastTarget = false;
 
-  rig.jumpButton =
-      RoundButton(scene, canvas, "Jump_Button", layout.jumpButtonCenter, layout.buttonSize);
-  Decoration(scene, rig.jumpButton->gameObject(), "Jump_icon", layout.buttonSize,
-             Color::FromBytes(255, 255, 255, 230));
-  rig.crouchButton =
-      RoundButton(scene, canvas, "Crouch_Button", layout.crouchButtonCenter, layout.buttonSize);
-  rig.crouchOutline = Decoration(scene, rig.crouchButton->gameObject(), "Crouch_Outline",
-                                 layout.buttonSize, Color::FromBytes(255, 255, 255, 255));
-  rig.crouchIcon = Decoration(scene, rig.crouchButton->gameObject(), "Crouch_icon",
-                              layout.buttonSize * 0.6f, Color::FromBytes(255, 255, 255, 230));
-  Label(scene, rig.jumpButton->gameObject(), "Jump_Label", "JUMP", layout.buttonSize);
-  Label(scene, rig.crouchButton->gameObject(), "Crouch_Label", "CROUCH", layout.buttonSize);
+  const float jump = layout.jumpButtonSize;
+  const float crouch = layout.crouchButtonSize;
+  rig.jumpButton = RoundButton(scene, canvas, "Jump_Button", layout.jumpButtonCenter, jump);
+  Decoration(scene, rig.jumpButton->gameObject(), "Jump_Outline", {}, jump, palette::kCream,
+             art::Ring(0.06f));
+  Decoration(scene, rig.jumpButton->gameObject(), "Jump_icon", {0, jump * 0.12f}, jump * 0.42f,
+             palette::kCream, art::Pictogram(art::Glyph::Jump));
+  rig.crouchButton = RoundButton(scene, canvas, "Crouch_Button", layout.crouchButtonCenter, crouch);
+  // The rules tint these two: white standing, cyan crouched; the ring's fill takes the tint
+  // too, so the whole button reads as switched on.
+  rig.crouchOutline = Decoration(scene, rig.crouchButton->gameObject(), "Crouch_Outline", {},
+                                 crouch, Color::FromBytes(255, 255, 255, 255), art::Ring(0.09f));
+  rig.crouchIcon = Decoration(
+      scene, rig.crouchButton->gameObject(), "Crouch_icon", {0, crouch * 0.1f}, crouch * 0.42f,
+      Color::FromBytes(255, 255, 255, 230), art::Pictogram(art::Glyph::Crouch));
+  Label(scene, rig.jumpButton->gameObject(), "Jump_Label", "JUMP", jump);
+  Label(scene, rig.crouchButton->gameObject(), "Crouch_Label", "CROUCH", crouch);
 
+  // Small, in the top-left corner's own strip, above the lives.
   GameObject* fps = scene.CreateGameObject("FPS_Text", canvas->transform());
-  Place(fps, {0, 1}, layout.fpsTextCenter, {240, 60});
+  Place(fps, {0, 1}, layout.fpsTextCenter, layout.fpsTextSize);
   rig.fpsText = fps->AddComponent<platform::Text>();
-  rig.fpsText->fontSize = 32;
+  rig.fpsText->fontSize = 26;
+  rig.fpsText->color = palette::kCream;
+  GiveBackdrop(rig.fpsText);
   rig.fps = fps->AddComponent<game::showFPS>();
   rig.fps->fpsText = rig.fpsText;
 

@@ -70,10 +70,12 @@ struct PlayerRigLayout {
   platform::Vec2 joystickCenter{300.0f, 300.0f};  // from bottom-left
   float joystickSize = 380.0f;
   float joystickHandleSize = 160.0f;
-  platform::Vec2 jumpButtonCenter{-220.0f, 260.0f};    // from bottom-right
-  platform::Vec2 crouchButtonCenter{-460.0f, 170.0f};  // from bottom-right
-  float buttonSize = 180.0f;
-  platform::Vec2 fpsTextCenter{140.0f, -50.0f};  // from top-left
+  platform::Vec2 jumpButtonCenter{-175.0f, 195.0f};    // from bottom-right
+  platform::Vec2 crouchButtonCenter{-420.0f, 120.0f};  // from bottom-right
+  float jumpButtonSize = 210.0f;
+  float crouchButtonSize = 180.0f;
+  platform::Vec2 fpsTextCenter{92.0f, -30.0f};  // from top-left, in the corner's own strip
+  platform::Vec2 fpsTextSize{150.0f, 44.0f};
 };
 
 struct PlayerRig {

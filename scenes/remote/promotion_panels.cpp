@@ -6,7 +6,6 @@
 
 namespace scenes::remote {
 
-using platform::Color;
 using platform::GameObject;
 using ::remote::Apps_Images;
 using ::remote::PlayNextGame;
@@ -41,27 +40,30 @@ MenuPromotion WireMenuPromotion(Wiring& wiring) {
   return out;
 }
 
-PlayNextGame* BuildPauseFeaturedCard(platform::Scene& scene, GameObject* pausePanel) {
+PlayNextGame* BuildPauseFeaturedCard(platform::Scene& scene, GameObject* pausePanel, float cardX) {
   using scenes::MakeButton;
   using scenes::MakeText;
-  const Color white{1, 1, 1, 1};
-  // Beside the pause panel's column of buttons.
-  GameObject* card =
-      scenes::MakeImage(scene, "FeaturedGame", pausePanel,
-                        UiSpot{{0.5f, 0.5f}, {620, -20}, {460, 700}}, {0.12f, 0.1f, 0.2f, 0.95f});
+  namespace palette = scenes::palette;
+  // Right of the pause panel's column, inside the narrowest phone's safe area, and clear of
+  // the play screen's buttons beneath the shade.
+  const UiSpot spot{{0.5f, 0.5f}, {cardX, 0}, {400, 620}};
+  GameObject* card = scenes::MakeCard(scene, "FeaturedGame", pausePanel, spot);
+  // The slot's colour until the picture comes; the picture then shows in its own colours.
   platform::Button* tap =
-      MakeButton(scene, "FeaturedGame_App", card, UiSpot{{0.5f, 0.5f}, {0, 150}, {260, 260}},
-                 {0.25f, 0.25f, 0.3f, 1}, "");
-  platform::Text* name = MakeText(scene, "FeaturedGame_App_Name", card,
-                                  UiSpot{{0.5f, 0.5f}, {0, -20}, {420, 60}}, "More games", 36);
+      scenes::MakeImage(scene, "FeaturedGame_App", card, UiSpot{{0.5f, 0.5f}, {0, 170}, {220, 220}},
+                        palette::kDusk, true)
+          ->AddComponent<platform::Button>();
+  platform::Text* name =
+      MakeText(scene, "FeaturedGame_App_Name", card, UiSpot{{0.5f, 0.5f}, {0, -5}, {360, 56}},
+               "More games", 36, palette::kGold);
   platform::Text* comment =
-      MakeText(scene, "FeaturedGame_Comment", card, UiSpot{{0.5f, 0.5f}, {0, -110}, {420, 110}},
-               "From the makers of Carnival Escape", 28);
-  name->color = comment->color = white;
+      MakeText(scene, "FeaturedGame_Comment", card, UiSpot{{0.5f, 0.5f}, {0, -90}, {360, 100}},
+               "From the makers of Carnival Escape", 28, palette::kCream);
   // What the card says until the configuration names an app (or when it cannot be fetched).
   platform::Button* colours = MakeButton(scene, "FeaturedGame_ChangeColours", card,
-                                         UiSpot{{0.5f, 0.5f}, {0, -270}, {380, 110}},
-                                         {0.9f, 0.8f, 0.3f, 1}, "Change colours");
+                                         UiSpot{{0.5f, 0.5f}, {0, -230}, {360, 120}},
+                                         scenes::kPanelPrimary, "Change colours");
+  colours->gameObject()->GetComponentInChildren<platform::Text>()->fontSize = 40;
   card->SetActive(false);
 
   GameObject* holder = scene.CreateGameObject("PlayNextGame");

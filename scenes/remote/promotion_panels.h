@@ -31,8 +31,9 @@ MenuPromotion WireMenuPromotion(Wiring& wiring);
 // The featured-game card on the level's pause panel: app 1's picture (a tap opens its iOS
 // store page), name and the featured comment, and a button to the colour screen. The card
 // ("FeaturedGame") starts hidden; PlayNextGame sits on an object of its own that stays active,
-// so the picture is there by the time the player pauses.
+// so the picture is there by the time the player pauses. `cardX` places the card's centre right
+// of the panel's middle, in reference units (the level's layout decides where it fits).
 ::remote::PlayNextGame* BuildPauseFeaturedCard(platform::Scene& scene,
-                                               platform::GameObject* pausePanel);
+                                               platform::GameObject* pausePanel, float cardX);
 
 }  // namespace scenes::remote

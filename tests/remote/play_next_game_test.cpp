@@ -5,6 +5,7 @@
 #include "build_settings.h"
 #include "engine/headless/headless_services.h"
 #include "platform/render.h"
+#include "scenes/level/level_layout.h"
 #include "tests/remote/remote_fixture.h"
 
 namespace {
@@ -23,7 +24,8 @@ struct FeaturedCard : RemoteFixture {
         remote_testing::kLevelIndex, "level", [this](platform::Scene& s) {
           platform::GameObject* canvas = scenes::MakeCanvas(s, "PanelCanvas", 20);
           pausePanel = scenes::MakePanel(s, "PausePanel", canvas, {0, 0, 0, 0.75f});
-          panel = scenes::remote::BuildPauseFeaturedCard(s, pausePanel);
+          panel =
+              scenes::remote::BuildPauseFeaturedCard(s, pausePanel, scenes::level::ui::kPauseCardX);
         });
   }
   void Configure(bool inReview) {

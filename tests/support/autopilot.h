@@ -197,7 +197,7 @@ class Autopilot {
   // Drags the look area until the centre of the view runs through `at`.
   AssertionResult Aim(Vec3 at) {
     kit::CameraController& c = rig();
-    const float speed = c.cameraSpeed;
+    const float speed = c.DegreesPerUnit();
     for (int i = 0; i < 240; ++i) {
       const Vec3 want = (at - c.transform()->position()).Normalized();
       const Vec3 now = CameraForward();

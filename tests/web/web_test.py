@@ -296,6 +296,57 @@ class Suite:
                   {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1, "mobile": False})
         check(code == 0, f"exit {code}:\n{self.log_tail()}")
 
+    def test_the_controls_keep_their_size_at_any_pixel_ratio(self):
+        # A landscape phone of 844 x 390 page pixels at ratio 1 and at ratio 3. The browser
+        # reports 96 dots an inch of page pixels times the ratio; counted twice, a 9 mm button
+        # came out three times too big. Here the pause button must be the same size in page
+        # pixels at both ratios (130 of the layout's 1080 units: 47 px), and Resume and Main
+        # menu must keep their gap.
+        width, height = 844, 390
+        unit = height / 1080
+        pause = (width - 85 * unit, 85 * unit)
+        # The pause column's middle, 45 units below the screen's middle: between the two rows.
+        gap = (width / 2 - 250 * unit, height / 2 + 45 * unit)
+
+        def pauses():
+            return sum("interstitial not shown" in line for line in self.page.lines())
+
+        for ratio in (1, 3):
+            self.page.call("Emulation.setDeviceMetricsOverride",
+                           {"width": width, "height": height, "deviceScaleFactor": ratio,
+                            "mobile": True})
+            try:
+                self.page.navigate(self.server.url(scene=4, script=self.script("pause_by_touch.script"),
+                                                   prefs=f"ratio{ratio}", mute=1))
+                check(self.page.wait_console("first frame after", 30),
+                      f"no first frame:\n{self.log_tail()}")
+                step = lockstep(self, self.page)
+                step(20)
+
+                def tap(at):
+                    self.page.touch("touchStart", [(at[0], at[1], 1)])
+                    step(2)
+                    self.page.touch("touchEnd", [])
+                    step(6)
+
+                # 45 px left of its middle lies outside a 47 px button (and inside a grown one).
+                tap((pause[0] - 45, pause[1]))
+                check(pauses() == 0, f"ratio {ratio}: a tap 45 px beside the pause button paused")
+                # 20 px left of its middle is still on it.
+                tap((pause[0] - 20, pause[1]))
+                check(pauses() == 1, f"ratio {ratio}: a tap 20 px into the pause button missed it")
+                self.save_shot(f"paused_ratio{ratio}.png", self.page.screenshot())
+                tap(gap)
+                check(pauses() == 1, f"ratio {ratio}: the gap under Resume took the tap as Main menu")
+                free_run(self.page)
+                code = self.page.wait_exit(120)
+                check(code == 0, f"ratio {ratio}: exit {code} (Resume took the tap in the gap?):\n"
+                      f"{self.log_tail()}")
+            finally:
+                self.page.call("Emulation.setDeviceMetricsOverride",
+                               {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1,
+                                "mobile": False})
+
     def test_the_level_is_drawn(self):
         self.page.navigate(self.server.url(scene=4, script=self.script("hold_level.script"),
                                            prefs="shot", mute=1))
@@ -390,9 +441,9 @@ class Suite:
         step(2)
         page.key("keyUp", "Escape", "Escape", 27)
         step(40)
-        # ...and a click on Resume, in the middle of the screen just above the centre, goes on
-        # (the script looks again at frame 90).
-        resume = (WIDTH / 2, HEIGHT / 2 - 60 * HEIGHT / 1080)
+        # ...and a click on Resume, the top button of the pause column (250 units left of the
+        # centre, 40 above it), goes on (the script looks again at frame 90).
+        resume = (WIDTH / 2 - 250 * HEIGHT / 1080, HEIGHT / 2 - 40 * HEIGHT / 1080)
         page.mouse("mouseMoved", *resume)
         page.mouse("mousePressed", *resume)
         step(1)

@@ -107,10 +107,16 @@ TEST_F(LevelRenderTest, EachLevelSceneShowsItsRoomsUnderItsHud) {
       }
     EXPECT_GT(colours.size(), 12u) << "a drawn level, not a cleared screen";
     EXPECT_GT(renderer->lastFrame().meshesDrawn, 10);
+    // Round buttons: a pale ring, pictogram and word on a dark disc, so pale pixels make up a
+    // good part of the button's square and the middle of its edges is on the ring.
     for (const char* name : {"Jump_Button", "Crouch_Button"}) {
       const platform::Rect r = runner.engine().eventSystem().ScreenRectOf(runner.Get(name));
-      Pixel p = At(image, platform::Vec2{r.x + 4, r.y + 4});
-      EXPECT_GT(p.Sum(), 3 * 150) << name << " drawn pale over the world: " << Describe(p);
+      int pale = 0, all = 0;
+      for (int y = int(r.y); y < int(r.y + r.height); ++y)
+        for (int x = int(r.x); x < int(r.x + r.width); ++x, ++all)
+          if (At(image, x, y).Sum() > 3 * 150) ++pale;
+      EXPECT_GT(pale, all / 20) << name << " drawn pale over the world";
+      EXPECT_LT(pale, all / 2) << name << " is a ring and a pictogram, not a pale square";
     }
   }
 }

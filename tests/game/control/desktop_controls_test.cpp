@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "game/control/fixed_touch_field.h"
 #include "game/control/my_custom_character_input_script.h"
 #include "kit/camera_controller.h"
@@ -65,6 +68,42 @@ TEST_F(Desktop, TheMovementKeysHoldTheJoystickAndWalkThePlayer) {
     l.r.Frames(2);
     EXPECT_FALSE(l.rig.joystick->held()) << "let go with the keys";
     EXPECT_EQ(l.rig.joystick->Horizontal(), 0.0f);
+  }
+}
+
+// A second press of the key just let go moves the joystick as the first did, and the pad's stick
+// pushed the same way twice does too.
+TEST_F(Desktop, TheSameDirectionTwiceMovesTheJoystickBothTimes) {
+  struct Case {
+    const char* name;
+    std::function<void(platform::Input&, bool)> hold;
+    Vec2 joystick;
+  };
+  const Case cases[] = {
+      {"w", [](platform::Input& in, bool on) { in.SetKey(key::W, on); }, {0, 1}},
+      {"left", [](platform::Input& in, bool on) { in.SetKey(key::Left, on); }, {-1, 0}},
+      {"pad",
+       [](platform::Input& in, bool on) {
+         in.SetGamepadCount(1);
+         in.SetGamepadAxis(GamepadAxis::LeftX, on ? 1.0f : 0.0f);
+       },
+       {1, 0}},
+  };
+  for (const Case& c : cases) {
+    PlayerLevel l(false);
+    l.r.Frames(5);
+    for (int press = 1; press <= 3; ++press) {
+      SCOPED_TRACE(std::string(c.name) + ", press " + std::to_string(press));
+      const Vec3 start = l.rig.player->transform()->position();
+      c.hold(l.r.engine().input(), true);
+      l.r.Seconds(0.5f);
+      EXPECT_NEAR(l.rig.joystick->Horizontal(), c.joystick.x, 1e-3f);
+      EXPECT_NEAR(l.rig.joystick->Vertical(), c.joystick.y, 1e-3f);
+      EXPECT_GT((l.rig.player->transform()->position() - start).Magnitude(), 1.0f);
+      c.hold(l.r.engine().input(), false);
+      l.r.Frames(3);
+      EXPECT_FALSE(l.rig.joystick->held());
+    }
   }
 }
 

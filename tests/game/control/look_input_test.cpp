@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "game/control/fixed_touch_field.h"
 #include "game/control/my_custom_camera_input.h"
 #include "kit/camera_controller.h"
@@ -92,6 +94,50 @@ TEST(LookInput, AFingerAlreadyGoneFallsBackToTheMouse) {
   level.r.engine().input().MouseMove(kLook + Vec2{-10, 0});
   level.r.Frames(1);
   EXPECT_EQ(level.rig.lookArea->TouchDist, (Vec2{-10, 0}));
+}
+
+// A finger's swipe turns by how far it travels on the glass: the same 20 mm at 96, 192 and 288
+// pixels an inch turns the camera as far (0.25 degrees a pixel would turn three times as far at
+// 288). The mouse keeps its 0.25 degrees a count whatever the monitor.
+TEST(LookInput, ASwipeTurnsByItsLengthOnTheGlassAndTheMouseByItsCounts) {
+  const float mm = 20.0f;
+  float first = 0;
+  for (int ratio : {1, 2, 3}) {
+    SCOPED_TRACE("ratio " + std::to_string(ratio));
+    PlayerLevel level(false);
+    platform::Screen screen(844 * ratio, 390 * ratio);
+    screen.dpi = 96.0f * float(ratio);
+    level.r.engine().screen() = screen;
+    const Vec2 at{float(screen.width) * 0.75f, float(screen.height) * 0.6f};
+    const float pixels = mm / 25.4f * screen.dpi;
+    level.r.PointerDown(1, at);
+    level.r.Frames(1);
+    const float yaw = level.rig.cameraController->yaw();
+    for (int i = 1; i <= 4; ++i) {
+      level.r.PointerMove(1, at + Vec2{pixels * float(i) / 4.0f, 0});
+      level.r.Frames(1);
+    }
+    EXPECT_NEAR(level.rig.lookArea->TouchDist.x, pixels / 4.0f, 1e-2f) << "raw pixels a frame";
+    const float turned = level.rig.cameraController->yaw() - yaw;
+    if (ratio == 1) first = turned;
+    EXPECT_NEAR(turned, first, 0.01f * first);
+    EXPECT_NEAR(turned, mm * 0.25f * 96.0f / 25.4f, 0.05f);
+    level.r.PointerUp(1, at);
+    level.r.Frames(1);
+
+    platform::Input& in = level.r.engine().input();
+    in.MouseMove({100, 100});
+    level.r.Frames(1);
+    const float before = level.rig.cameraController->yaw();
+    in.RightMouseButton(true);
+    for (int i = 1; i <= 4; ++i) {
+      in.MouseMove({100.0f + 10.0f * float(i), 100});
+      level.r.Frames(1);
+    }
+    in.RightMouseButton(false);
+    level.r.Frames(1);
+    EXPECT_NEAR(level.rig.cameraController->yaw() - before, 40 * 0.25f, 1e-2f);
+  }
 }
 
 }  // namespace

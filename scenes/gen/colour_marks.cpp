@@ -1,4 +1,4 @@
-#include "scenes/carnival/colour_marks.h"
+#include "scenes/gen/colour_marks.h"
 
 #include <algorithm>
 #include <iterator>
@@ -24,7 +24,9 @@ const ColourMark kMarks[] = {
 constexpr Color kPlate{0.07f, 0.06f, 0.08f};
 constexpr Color kInk{1.0f, 0.93f, 0.75f};
 
-std::vector<Vec2> Outline(Mark mark, float size) {
+}  // namespace
+
+std::vector<Vec2> MarkOutline(Mark mark, float size) {
   switch (mark) {
     case Mark::Circle:
       return gen::CircleOutline(size, 28);
@@ -42,6 +44,8 @@ std::vector<Vec2> Outline(Mark mark, float size) {
   return {};
 }
 
+namespace {
+
 // One face: the plate in the frame's xy plane facing -z, the symbol on it.
 void Face(gen::MeshBuilder& b, const gen::Frame& frame, Mark mark, float size) {
   b.SetFrame(frame);
@@ -56,7 +60,7 @@ void Face(gen::MeshBuilder& b, const gen::Frame& frame, Mark mark, float size) {
   // round to rise from the plate's face.
   gen::Frame symbol{{0, 0, 0.0f}, Quat::AngleAxis(180, Vec3::Up()), Vec3::One()};
   b.SetFrame(symbol.Within(frame));
-  std::vector<Vec2> outline = Outline(mark, size * 0.7f);
+  std::vector<Vec2> outline = MarkOutline(mark, size * 0.7f);
   // Mirrored by the half turn: flip x back so the symbol is not drawn inside out.
   for (Vec2& p : outline) p.x = -p.x;
   std::reverse(outline.begin(), outline.end());

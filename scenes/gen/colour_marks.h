@@ -4,6 +4,7 @@
 // plate, the same symbol on every thing of one colour, and no two colours alike.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/render.h"
 
@@ -21,6 +22,9 @@ const ColourMark& MarkOf(const std::string& colour);
 // "Circle", "Triangle", ...; the symbol objects are named "Symbol_" followed by it.
 const char* MarkName(Mark mark);
 std::string SymbolObjectName(Mark mark);
+// The symbol's outline, `size` across, centred on the origin, corners running counter-clockwise:
+// what the plates extrude, and what the inventory's key pictures draw.
+std::vector<platform::Vec2> MarkOutline(Mark mark, float size);
 
 // A square plate `size` across, facing -z from z = 0 towards the viewer, the symbol standing
 // proud of it. With `twoSided` the plate carries the symbol on +z as well.
