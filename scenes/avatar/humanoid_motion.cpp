@@ -252,7 +252,7 @@ void HumanoidMotion::PoseUpperBody(float dt) {
     const float amplitude = (22.0f + 28.0f * run_) * gait_;
     const float swing = -legForward * amplitude + 18.0f * crouch_ + 60.0f * air_ +
                         15.0f * (squash_ > 0 ? std::sin(platform::kPi * (1 - squash_)) : 0);
-    const float out = 5.0f + 30.0f * air_ + 1.5f * breath;
+    const float out = 4.0f * gait_ + 30.0f * air_ + 0.5f * breath;
     const float elbow = 12.0f + 65.0f * run_ * gait_ + 30.0f * crouch_ + 20.0f * air_;
     arm.upper->SetLocalRotation(RollOut(i == 0 ? -out : out) *
                                 Pitch((swing + lean * platform::kRad2Deg) * platform::kDeg2Rad));

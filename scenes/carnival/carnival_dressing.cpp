@@ -12,6 +12,7 @@
 #include "platform/game_object.h"
 #include "platform/render.h"
 #include "platform/scene.h"
+#include "scenes/carnival/camera_blockers.h"
 #include "scenes/carnival/carnival_grounds.h"
 #include "scenes/carnival/carnival_sounds.h"
 #include "scenes/carnival/chaser_figures.h"
@@ -122,6 +123,7 @@ void DressCarnival(platform::Scene& scene, level::LevelRefs& refs) {
   BindSounds(scene, refs);
   BuildArrivalMood(scene, refs);
   BuildRagdollLook(refs);
+  KeepCameraClear(scene, refs);
 }
 
 }  // namespace scenes::carnival
