@@ -1,5 +1,7 @@
 #include "scenes/carnival/carnival_dressing.h"
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "game/chasers/ragdoll_activator.h"
@@ -28,6 +30,15 @@ namespace {
 
 void Clip(platform::AudioSource* source, const scenes::carnival::Clip& clip) {
   if (source) source->clip = clip;
+}
+
+// A copy of `clip` at `gain` of its level.
+std::shared_ptr<const platform::AudioClip> Quieter(
+    const std::shared_ptr<const platform::AudioClip>& clip, float gain) {
+  if (!clip) return clip;
+  auto copy = std::make_shared<platform::AudioClip>(*clip);
+  for (int16_t& v : copy->samples) v = static_cast<int16_t>(float(v) * gain);
+  return copy;
 }
 
 // Every sound the rules play gets its clip here; the rules themselves decide when.
@@ -63,14 +74,27 @@ void BindSounds(platform::Scene& scene, level::LevelRefs& refs) {
   if (platform::GameObject* scare = scene.FindAny("Jumpscare"))
     Clip(scare->GetComponent<platform::AudioSource>(), s.catchSting);
 
-  // The player's own steps stay under the music too, at their loudest random pick.
-  if (auto* steps = scene.FindComponent<kit::MovementAudio>()) steps->audioClipVolume = 0.35f;
+  // The player's own steps crunch on the gravel as loud as a chaser's music heard close by
+  // (its loudest sample stays under the music's even at the top of the random draw), so a
+  // player hears their own walk over the night.
+  if (auto* steps = scene.FindComponent<kit::MovementAudio>()) {
+    // The jump and the landing play at the steps' volume: copies keep them at the level
+    // they had (0.35).
+    const float before = 0.35f;
+    steps->footstepClips = s.playerSteps;
+    steps->audioClipVolume = 1.0f;
+    steps->randomVolumeRange = 0.1f;
+    steps->jumpClip = Quieter(steps->jumpClip, before);
+    steps->landClip = Quieter(steps->landClip, before);
+  }
 
   platform::GameObject* ambience = scene.CreateGameObject("NightAmbience");
   auto* air = ambience->AddComponent<platform::AudioSource>();
   air->clip = s.nightAmbience;
   air->loop = true;
   air->playOnAwake = true;
+  // A bed under the rest: the steps and the chasers' breathing carry over it.
+  air->volume = 0.55f;
 }
 
 // The night turns colder the moment Dozara is out: a child of the chaser, so it wakes with it.
