@@ -20,6 +20,7 @@
 #include "scenes/carnival/chaser_figures.h"
 #include "scenes/carnival/decor_kit.h"
 #include "scenes/carnival/fixture_looks.h"
+#include "scenes/carnival/glow_and_shadow.h"
 #include "scenes/carnival/night_mood.h"
 #include "scenes/carnival/ragdoll_look.h"
 #include "scenes/level/level_refs.h"
@@ -148,6 +149,10 @@ void DressCarnival(platform::Scene& scene, level::LevelRefs& refs) {
   BuildArrivalMood(scene, refs);
   BuildRagdollLook(refs);
   KeepCameraClear(scene, refs);
+  // Third person: the avatar's shadow at its feet (beside the body, so the ragdoll of a catch
+  // does not take it away).
+  if (!refs.firstPerson && refs.avatar)
+    AddGroundShadow(scene, refs.avatar, "Avatar_Shadow", 0.45f, kDecorLayer);
 }
 
 }  // namespace scenes::carnival

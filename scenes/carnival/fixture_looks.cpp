@@ -1,5 +1,6 @@
 #include "scenes/carnival/fixture_looks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/scene.h"
 #include "scenes/carnival/colour_marks.h"
 #include "scenes/carnival/decor_kit.h"
+#include "scenes/carnival/glow_and_shadow.h"
 #include "scenes/carnival/item_glint.h"
 #include "scenes/carnival/item_models.h"
 #include "scenes/gen/mesh_builder.h"
@@ -119,6 +121,8 @@ void DressItems(platform::Scene& scene, level::LevelRefs& refs) {
       FitItemToCollider(*g);
       Glimmer(g);
       AddGlint(scene, *g, spec.size.y + 0.18f, offset - std::floor(offset), kDecorLayer);
+      AddGroundShadow(scene, g->transform(), g->name + "_Shadow",
+                      std::max(spec.size.x, spec.size.z) * 0.55f + 0.06f, kDecorLayer, 0.5f);
     }
     if (o.hand) DressItem(scene, *o.hand, spec.kind, spec.size, heldBase, o.hand->layer, true);
   }

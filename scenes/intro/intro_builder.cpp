@@ -18,6 +18,7 @@
 #include "platform/ui.h"
 #include "scenes/avatar/humanoid_motion.h"
 #include "scenes/avatar/humanoid_rig.h"
+#include "scenes/carnival/glow_and_shadow.h"
 #include "scenes/level/blockout.h"
 #include "scenes/level/ui_parts.h"
 
@@ -169,6 +170,7 @@ void BuildOfficerFigure(Scene& scene, GameObject& cop, platform::NavMeshAgent& a
     part(rig.arms[i].fore, "IntroCop_Hand" + s, {{{x * 0.33f, 0.9f, 0}, {0.1f, 0.12f, 0.1f}}},
          skin);
   }
+  carnival::AddGroundShadow(scene, cop.transform(), "IntroCop_Shadow", 0.45f, 0);
   auto* motion = rig.root->gameObject()->AddComponent<avatar::HumanoidMotion>();
   motion->rig = rig;
   motion->animator = cop.GetComponent<platform::Animator>();

@@ -117,6 +117,7 @@ TEST_P(ItemsToFind, EachModelCoversTheColliderTheFocusRayHits) {
     grow(*item.GetComponent<platform::MeshFilter>()->mesh, {});
     for (platform::Transform* c : item.transform()->children()) {
       if (c->gameObject()->GetComponent<ItemGlint>()) continue;
+      if (c->gameObject()->name == item.name + "_Shadow") continue;  // on the floor, not aimed at
       if (auto* f = c->gameObject()->GetComponent<platform::MeshFilter>())
         grow(*f->mesh, c->localPosition());
     }
