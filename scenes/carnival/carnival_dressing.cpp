@@ -9,6 +9,7 @@
 #include "game/interaction/inventory_manager.h"
 #include "game/interaction/lock.h"
 #include "game/interaction/player.h"
+#include "kit/ground_mover.h"
 #include "kit/movement_audio.h"
 #include "platform/audio.h"
 #include "platform/game_object.h"
@@ -151,8 +152,14 @@ void DressCarnival(platform::Scene& scene, level::LevelRefs& refs) {
   KeepCameraClear(scene, refs);
   // Third person: the avatar's shadow at its feet (beside the body, so the ragdoll of a catch
   // does not take it away).
-  if (!refs.firstPerson && refs.avatar)
-    AddGroundShadow(scene, refs.avatar, "Avatar_Shadow", 0.45f, kDecorLayer);
+  if (!refs.firstPerson && refs.avatar) {
+    platform::GameObject* shadow =
+        AddGroundShadow(scene, refs.avatar, "Avatar_Shadow", 0.45f, kDecorLayer);
+    // It stays on the ground under a jump: what the feet would land on.
+    auto* stay = shadow->AddComponent<StayOnGround>();
+    if (auto* mover = refs.player ? refs.player->GetComponent<kit::GroundMover>() : nullptr)
+      stay->groundLayers = mover->groundLayers & ~(1u << refs.player->layer);
+  }
 }
 
 }  // namespace scenes::carnival

@@ -1,7 +1,9 @@
 #include "scenes/carnival/glow_and_shadow.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "kit/solid_raycast.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
 #include "platform/transform.h"
@@ -83,6 +85,25 @@ platform::GameObject* AddGroundShadow(platform::Scene& scene, platform::Transfor
   g->AddComponent<platform::MeshFilter>()->mesh = std::move(mesh);
   g->AddComponent<platform::MeshRenderer>()->material = material;
   return g;
+}
+
+void StayOnGround::Start() {
+  scale_ = transform()->localScale();
+}
+
+void StayOnGround::LateUpdate() {
+  platform::Transform* parent = transform()->parent();
+  if (!parent) return;
+  const Vec3 feet = parent->position();
+  // From a little above the feet, so ground they are sunk into by a hair still counts.
+  const Vec3 from = feet + Vec3{0, 0.3f, 0};
+  platform::RaycastHit hit;
+  float height = 0;
+  if (kit::RaycastSolid(scene(), from, -Vec3::Up(), &hit, reach + 0.3f, groundLayers))
+    height = std::max(0.0f, feet.y - hit.point.y);
+  transform()->SetLocalPosition({0, kShadowLift - height, 0});
+  const float shrink = platform::mathf::Clamp(1.0f - height * 0.3f, 0.35f, 1.0f);
+  transform()->SetLocalScale(scale_ * shrink);
 }
 
 }  // namespace scenes::carnival

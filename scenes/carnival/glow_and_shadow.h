@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/component.h"
 #include "platform/math.h"
+#include "platform/physics.h"
 #include "platform/render.h"
 #include "scenes/gen/mesh_builder.h"
 
@@ -34,5 +36,19 @@ std::shared_ptr<const platform::Material> HaloMaterial(const std::string& name,
 platform::GameObject* AddGroundShadow(platform::Scene& scene, platform::Transform* parent,
                                       const std::string& name, float radius, int layer,
                                       float darkness = 0.6f);
+
+// Keeps a ground shadow on the ground below its parent while the parent is in the air (a jump),
+// smaller and fainter the higher the parent is.
+class StayOnGround : public platform::Behaviour<StayOnGround> {
+ public:
+  platform::LayerMask groundLayers = platform::kDefaultRaycastLayers;  // what counts as ground
+  float reach = 6.0f;  // how far below the parent the ground is looked for
+
+  void Start() override;
+  void LateUpdate() override;
+
+ private:
+  platform::Vec3 scale_ = platform::Vec3::One();
+};
 
 }  // namespace scenes::carnival

@@ -99,6 +99,28 @@ TEST_P(GlowAndShadow, FiguresAndItemsStandOnASoftShadow) {
   }
 }
 
+TEST(AvatarShadow, StaysOnTheGroundUnderAJumpAndShrinks) {
+  level_test::LevelSession s;
+  s.Boot(scenes::level::kThirdPersonIndex);
+  for (const char* chaser : {"Vudi", "Dozara"})
+    if (GameObject* g = s.runner.FindAny(chaser)) g->SetActive(false);
+  s.runner.Frames(5);
+  platform::Transform* shadow = s.Get("Avatar_Shadow").transform();
+  platform::Transform* player = s.Get("Player").transform();
+  const float ground = shadow->position().y;
+  const float wide = shadow->lossyScale().x;
+  const platform::Vec2 jump = s.runner.CenterOf("Jump_Button");
+  s.runner.PointerDown(3, jump);
+  s.runner.Frames(6);
+  s.runner.PointerUp(3, jump);
+  s.runner.Seconds(0.3f);
+  ASSERT_GT(player->position().y, ground + 0.5f) << "in the air";
+  EXPECT_NEAR(shadow->position().y, ground, 0.01f);
+  EXPECT_LT(shadow->lossyScale().x, wide);
+  s.runner.Seconds(1.5f);
+  EXPECT_NEAR(shadow->lossyScale().x, wide, 1e-3f) << "back on the ground";
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLevels, GlowAndShadow,
                          testing::Values(scenes::level::kThirdPersonIndex,
                                          scenes::level::kFirstPersonIndex));
