@@ -117,7 +117,7 @@ void HumanoidMotion::UpdateLegs(float dt, Vec3 dir, bool moving, bool grounded) 
 
   if (!grounded) {
     // Rising the knees come up; falling the legs reach for the ground again.
-    const float reach = air_ > 0.5f ? 0.55f : 0.7f;
+    const float reach = rising_ ? 0.55f : 0.8f;
     for (int i = 0; i < 2; ++i) {
       LegState& l = legs_[i];
       l.planted = false;
@@ -250,7 +250,8 @@ void HumanoidMotion::PoseUpperBody(float dt) {
     if (!arm.upper || !arm.fore) continue;
     const float legForward = platform::mathf::Clamp(legs_[i].target.z / stride, -1, 1);
     const float amplitude = (22.0f + 28.0f * run_) * gait_;
-    const float swing = -legForward * amplitude + 18.0f * crouch_ + 60.0f * air_ +
+    const float swing = -legForward * amplitude + 18.0f * crouch_ +
+                        (rising_ ? 70.0f : 35.0f) * air_ +
                         15.0f * (squash_ > 0 ? std::sin(platform::kPi * (1 - squash_)) : 0);
     const float out = 4.0f * gait_ + 30.0f * air_ + 0.5f * breath;
     const float elbow = 12.0f + 65.0f * run_ * gait_ + 30.0f * crouch_ + 20.0f * air_;
@@ -275,6 +276,7 @@ void HumanoidMotion::LateUpdate() {
   hasLast_ = true;
   const Vec3 up = f->up();
   const Vec3 horizontal = v - up * Dot(v, up);
+  rising_ = Dot(v, up) > 0.5f;
   speed_ = horizontal.Magnitude();
 
   const bool grounded =

@@ -81,6 +81,7 @@ class HumanoidMotion : public platform::Behaviour<HumanoidMotion> {
   platform::Vec3 lastPosition_;
   bool hasLast_ = false;
   bool wasGrounded_ = true;
+  bool rising_ = false;  // going up in a jump (the knees tuck), not falling (the legs reach)
   float sinceLanding_ = 100;
   float idleFor_ = 0;
   float phase_ = 0;  // the stride, in cycles: each leg steps once a cycle

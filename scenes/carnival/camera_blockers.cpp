@@ -27,9 +27,12 @@ CameraBlocker Standing(Vec3 at, float yaw, Vec3 local, Vec3 size) {
 
 kit::CameraBlockers Build() {
   kit::CameraBlockers boxes;
-  // A booth from its back wall to the awning's edge, up over its sign.
+  // A booth from its back wall to the counter's front, up over its sign, and the awning
+  // sloping out over the counter: the space under the awning in front of the counter stays
+  // open (a player stands there; so may the camera).
   auto booth = [&](Vec3 at, float yaw, float width) {
-    boxes.push_back(Standing(at, yaw, {0, 0, 0.12f}, {width + 0.3f, 4.0f, 1.75f}));
+    boxes.push_back(Standing(at, yaw, {0, 0, -0.06f}, {width + 0.3f, 4.0f, 1.4f}));
+    boxes.push_back(Standing(at, yaw, {0, 2.45f, 0.82f}, {width + 0.4f, 0.7f, 0.36f}));
   };
   for (const BoothSpec& b : Booths()) booth(b.position, b.facing, b.width);
   for (const level::BlockSpec& b : level::Blocks()) {
