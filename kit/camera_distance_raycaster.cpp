@@ -17,6 +17,9 @@ using platform::Vec3;
 namespace {
 // Steps tried between the pivot and the wall's distance when the visible target is hidden.
 constexpr int kVisibilitySteps = 10;
+// Halvings of the last step, to a sixteenth of it.
+constexpr int kRefineSteps = 4;
+constexpr float kVisibilityMargin = 0.1f;
 }  // namespace
 
 bool CameraBlocker::Contains(Vec3 p, float margin) const {
@@ -118,11 +121,24 @@ void CameraDistanceRaycaster::LateUpdate() {
     // The furthest distance, up to the wall's, from which the target is in sight; the camera
     // eases in and out of it so a booth passing behind the avatar never jerks the view.
     const Vec3 seenPoint = visibleTarget->TransformPoint(visibleOffset);
+    auto seenFrom = [&](float d) { return !Blocked(seenPoint, origin + direction * (d * scale)); };
     float seen = current_;
-    for (int i = 0; i < kVisibilitySteps && seen > 0; ++i) {
-      const Vec3 eye = origin + direction * (seen * scale);
-      if (!Blocked(seenPoint, eye)) break;
-      seen = std::max(0.0f, seen - current_ / float(kVisibilitySteps));
+    if (!seenFrom(seen)) {
+      // Coarse steps in, then halve the last step: the distance follows the booth's edge
+      // smoothly as the avatar walks along it, not in jumps of a step.
+      const float step = current_ / float(kVisibilitySteps);
+      float hidden = seen;
+      for (int i = 0; i < kVisibilitySteps && seen > 0; ++i) {
+        hidden = seen;
+        seen = std::max(0.0f, seen - step);
+        if (seenFrom(seen)) break;
+      }
+      for (int i = 0; i < kRefineSteps && seen > 0; ++i) {
+        const float mid = (seen + hidden) * 0.5f;
+        (seenFrom(mid) ? seen : hidden) = mid;
+      }
+      // A little inside the edge, so the eased camera is clear of it before it gets there.
+      seen = std::max(0.0f, seen - kVisibilityMargin / scale);
     }
     if (seen_ < 0) seen_ = seen;
     seen_ = std::min(seen_, current_);

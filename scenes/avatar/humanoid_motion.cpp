@@ -112,8 +112,17 @@ void HumanoidMotion::Start() {
 
 void HumanoidMotion::UpdateLegs(float dt, Vec3 dir, bool moving, bool grounded) {
   const HumanoidProportions& size = rig.size;
-  for (LegState& l : legs_)
-    if (l.planted) l.target = FromGround(l.anchor);
+  for (int i = 0; i < 2; ++i) {
+    LegState& l = legs_[i];
+    if (!l.planted) continue;
+    l.target = FromGround(l.anchor);
+    // The figure was put somewhere else (a respawn, a test's seam): no leg reaches back there,
+    // the foot is simply under its hip again.
+    if (platform::Distance(l.target, RestFoot(i)) > 2.0f * size.legLength()) {
+      l.target = RestFoot(i);
+      Plant(i);
+    }
+  }
 
   if (!grounded) {
     // Rising the knees come up; falling the legs reach for the ground again.

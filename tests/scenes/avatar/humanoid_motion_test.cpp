@@ -159,6 +159,19 @@ TEST(HumanoidMotion, APlantedFootStaysPutWhileItBearsWeight) {
   }
 }
 
+// Put somewhere else at once (a respawn), the figure stands on its own feet there: no leg is
+// left reaching back to where it stood.
+TEST(HumanoidMotion, MovedFarAtOnceTheFeetComeAlong) {
+  AvatarLevel level;
+  level.rig.player->transform()->SetPosition({12, 0, 12});
+  level.r.Frames(2);
+  for (int i = 0; i < 2; ++i) {
+    Vec3 gap = level.motion->FootPosition(i) - level.position();
+    gap.y = 0;
+    EXPECT_LT(gap.Magnitude(), 0.3f) << "foot " << i;
+  }
+}
+
 // The first-person level has no avatar: nothing writes to an animator there.
 TEST(HumanoidMotion, TheFirstPersonLevelWritesNothing) {
   level_test::LevelSession s;
