@@ -77,6 +77,9 @@ ItemGlint* AddGlint(platform::Scene& scene, platform::GameObject& item, float he
   platform::GameObject* g = scene.CreateGameObject(item.name + "_Glint", item.transform());
   g->layer = layer;
   g->transform()->SetLocalPosition({0, height, 0});
+  // A third of a metre across at its brightest: a spark, not a lamp, up close; still a score
+  // of pixels across from the far side of a room.
+  g->transform()->SetLocalScale(Vec3::One() * 0.66f);
   g->AddComponent<platform::MeshFilter>()->mesh = StarMesh();
   auto material = std::make_shared<platform::Material>();
   material->name = "Glint";
