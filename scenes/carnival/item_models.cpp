@@ -217,9 +217,9 @@ void DressItem(platform::Scene& scene, platform::GameObject& item, ItemKind kind
     filter->mesh = Offset(ItemMesh(kind, size), base);
   if (const char* colour = ColourOf(kind)) {
     const Mark mark = MarkOf(colour).mark;
-    const float fob = held ? 0.07f : 0.26f;
+    const float fob = held ? 0.07f : 0.16f;
     Part(scene, item, SymbolObjectName(mark), SymbolFob(mark, fob), SymbolMaterial(),
-         base + Vec3{held ? -0.03f : -0.15f, held ? 0.01f : 0.0f, 0}, layer);
+         base + Vec3{held ? -0.03f : -0.1f, held ? 0.01f : 0.0f, 0}, layer);
     return;
   }
   if (kind == ItemKind::WaterGun) {
