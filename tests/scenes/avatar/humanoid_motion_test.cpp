@@ -172,6 +172,36 @@ TEST(HumanoidMotion, MovedFarAtOnceTheFeetComeAlong) {
   }
 }
 
+// The colour screen's avatar idles on its turning stand: it breathes, and its feet turn with
+// the stand instead of stepping round on it.
+TEST(HumanoidMotion, OnTheColourScreenTheAvatarIdlesOnItsStand) {
+  app::Runner r;
+  r.Boot(3);
+  HumanoidMotion* motion = r.scene().FindComponent<HumanoidMotion>();
+  ASSERT_NE(motion, nullptr);
+  platform::Transform* stand = motion->transform()->parent();
+  ASSERT_NE(stand, nullptr);
+  r.Frames(2);
+  const Vec3 feet[2] = {stand->InverseTransformPoint(motion->FootPosition(0)),
+                        stand->InverseTransformPoint(motion->FootPosition(1))};
+  const float yaw = stand->eulerAngles().y;
+  float low = 1e9f, high = -1e9f, drift = 0;
+  for (int frame = 0; frame < 240; ++frame) {
+    r.Frames(1);
+    EXPECT_EQ(motion->state(), State::Idle);
+    const float chest = motion->rig.chest->localPosition().y;
+    low = std::min(low, chest);
+    high = std::max(high, chest);
+    for (int i = 0; i < 2; ++i)
+      drift = std::max(drift, platform::Distance(
+                                  stand->InverseTransformPoint(motion->FootPosition(i)), feet[i]));
+  }
+  EXPECT_GT(std::fabs(platform::mathf::DeltaAngle(yaw, stand->eulerAngles().y)), 30.0f)
+      << "the stand turned";
+  EXPECT_GT(high - low, 0.004f) << "breathing";
+  EXPECT_LT(drift, 0.01f) << "the feet stay where they stand on the stand";
+}
+
 // The first-person level has no avatar: nothing writes to an animator there.
 TEST(HumanoidMotion, TheFirstPersonLevelWritesNothing) {
   level_test::LevelSession s;
