@@ -235,13 +235,14 @@ void HumanoidMotion::SolveLeg(int leg, float hipY) {
   joints.foot->SetLocalRotation(Pitch(-shin));
 }
 
-void HumanoidMotion::PoseUpperBody(float dt) {
-  (void)dt;
+void HumanoidMotion::PoseUpperBody() {
   const float breath = std::sin(kTwoPi * clock_ / 3.4f) * (1.0f - gait_);
   const float sway = std::sin(kTwoPi * clock_ / 5.3f) * (1.0f - gait_) * (1.0f - crouch_);
-  const float lean = (3.0f * gait_ + 9.0f * run_ + 18.0f * crouch_ + 4.0f * air_ +
-                      10.0f * std::sin(platform::kPi * (1.0f - squash_)) * (squash_ > 0)) *
-                     platform::kDeg2Rad;
+  // The knees give on a landing and come back: 0, up to 1, back to 0 over its time.
+  const float landing = squash_ > 0 ? std::sin(platform::kPi * (1.0f - squash_)) : 0.0f;
+  const float lean =
+      (3.0f * gait_ + 9.0f * run_ + 18.0f * crouch_ + 4.0f * air_ + 10.0f * landing) *
+      platform::kDeg2Rad;
   const float twist = 7.0f * gait_ * std::sin(kTwoPi * phase_);
   if (rig.chest) {
     rig.chest->SetLocalPosition({0, 0.006f * breath, 0});
@@ -260,8 +261,7 @@ void HumanoidMotion::PoseUpperBody(float dt) {
     const float legForward = platform::mathf::Clamp(legs_[i].target.z / stride, -1, 1);
     const float amplitude = (22.0f + 28.0f * run_) * gait_;
     const float swing = -legForward * amplitude + 18.0f * crouch_ +
-                        (rising_ ? 70.0f : 35.0f) * air_ +
-                        15.0f * (squash_ > 0 ? std::sin(platform::kPi * (1 - squash_)) : 0);
+                        (rising_ ? 70.0f : 35.0f) * air_ + 15.0f * landing;
     const float out = 4.0f * gait_ + 30.0f * air_ + 0.5f * breath;
     const float elbow = 12.0f + 65.0f * run_ * gait_ + 30.0f * crouch_ + 20.0f * air_;
     arm.upper->SetLocalRotation(RollOut(i == 0 ? -out : out) *
@@ -336,7 +336,7 @@ void HumanoidMotion::LateUpdate() {
   hipY_ = hipY;
   rig.root->SetLocalPosition({0, hipY - size.hipHeight, 0});
   for (int i = 0; i < 2; ++i) SolveLeg(i, hipY);
-  PoseUpperBody(dt);
+  PoseUpperBody();
 }
 
 }  // namespace scenes::avatar

@@ -74,7 +74,7 @@ class HumanoidMotion : public platform::Behaviour<HumanoidMotion> {
   void Plant(int leg);
   void UpdateLegs(float dt, platform::Vec3 dirLocal, bool moving, bool grounded);
   void SolveLeg(int leg, float hipY);
-  void PoseUpperBody(float dt);
+  void PoseUpperBody();
 
   State state_ = State::Idle;
   LegState legs_[2];
