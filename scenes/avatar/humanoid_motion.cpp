@@ -217,9 +217,12 @@ void HumanoidMotion::SolveLeg(int leg, float hipY) {
   const HumanoidProportions& size = rig.size;
   const HumanoidRig::Leg& joints = rig.legs[leg];
   if (!joints.thigh || !joints.shin || !joints.foot) return;
-  const Vec3 t = legs_[leg].target;
-  // In the leg's plane (y up, z forward), from the hip.
-  const float dy = t.y - hipY, dz = t.z;
+  const Vec3 hip{RestFoot(leg).x, hipY, 0};
+  const Vec3 d = legs_[leg].target - hip;
+  // The leg's plane swings out about the forward axis to take in a foot set down to the side
+  // (while the figure turns), then the knee bends in that plane.
+  const float roll = std::atan2(d.x, -d.y);
+  const float dy = -std::sqrt(d.x * d.x + d.y * d.y), dz = d.z;
   const float l1 = size.thigh, l2 = size.shin;
   const float len =
       platform::mathf::Clamp(std::sqrt(dy * dy + dz * dz), 0.05f, (l1 + l2) * 0.9999f);
@@ -230,9 +233,10 @@ void HumanoidMotion::SolveLeg(int leg, float hipY) {
       std::acos(platform::mathf::Clamp((l2 * l2 + len * len - l1 * l1) / (2 * l2 * len), -1, 1));
   const float thigh = toward + atHip;  // the knee bends forwards
   const float shin = toward - atAnkle;
-  joints.thigh->SetLocalRotation(Pitch(thigh));
+  const Quat out = RollOut(roll * platform::kRad2Deg);
+  joints.thigh->SetLocalRotation(out * Pitch(thigh));
   joints.shin->SetLocalRotation(Pitch(shin - thigh));
-  joints.foot->SetLocalRotation(Pitch(-shin));
+  joints.foot->SetLocalRotation(Pitch(-shin) * out.Inverse());
 }
 
 void HumanoidMotion::PoseUpperBody() {
@@ -327,10 +331,12 @@ void HumanoidMotion::LateUpdate() {
   const float landing = kLandingDrop * (squash_ > 0 ? std::sin(platform::kPi * (1 - squash_)) : 0);
   float hipY = rest - kCrouchDrop * crouch_ - 0.05f * run_ - landing;
   const float reach = size.legLength() * 0.995f;
-  for (const LegState& l : legs_) {
+  for (int i = 0; i < 2; ++i) {
+    const LegState& l = legs_[i];
     if (!l.planted) continue;
-    const float dz = std::min(std::fabs(l.target.z), reach * 0.95f);
-    hipY = std::min(hipY, l.target.y + std::sqrt(reach * reach - dz * dz));
+    const float dx = l.target.x - RestFoot(i).x;
+    const float flat = std::min(std::sqrt(l.target.z * l.target.z + dx * dx), reach * 0.95f);
+    hipY = std::min(hipY, l.target.y + std::sqrt(reach * reach - flat * flat));
   }
   hipY = std::max(hipY, rest - kCrouchDrop - 0.25f);
   hipY_ = hipY;

@@ -159,6 +159,35 @@ TEST(HumanoidMotion, APlantedFootStaysPutWhileItBearsWeight) {
   }
 }
 
+// Turning while running (the avatar swings round to its new heading): a planted foot still
+// keeps its spot, the leg swinging out sideways to reach it.
+TEST(HumanoidMotion, APlantedFootStaysPutThroughATurn) {
+  AvatarLevel level;
+  level.PushJoystick(kRunPush);
+  level.r.Seconds(0.6f);
+  level.r.PointerMove(0, level.JoystickCenter() + platform::Vec2{150, 0});  // hard right
+  bool planted[2] = {false, false};
+  Vec3 at[2];
+  float worst = 0;
+  int plants = 0;
+  for (int frame = 0; frame < 40; ++frame) {
+    level.r.Frames(1);
+    for (int i = 0; i < 2; ++i) {
+      const bool now = level.motion->FootPlanted(i);
+      const Vec3 p = level.motion->FootPosition(i);
+      if (now && !planted[i]) {
+        at[i] = p;
+        ++plants;
+      } else if (now) {
+        worst = std::max(worst, platform::Distance(p, at[i]));
+      }
+      planted[i] = now;
+    }
+  }
+  EXPECT_GE(plants, 2);
+  EXPECT_LT(worst, 0.05f);
+}
+
 // Put somewhere else at once (a respawn), the figure stands on its own feet there: no leg is
 // left reaching back to where it stood.
 TEST(HumanoidMotion, MovedFarAtOnceTheFeetComeAlong) {
