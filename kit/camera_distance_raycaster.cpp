@@ -1,6 +1,8 @@
 #include "kit/camera_distance_raycaster.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "kit/solid_raycast.h"
 #include "platform/engine.h"
@@ -12,21 +14,86 @@ namespace kit {
 
 using platform::Vec3;
 
+namespace {
+// Steps tried between the pivot and the wall's distance when the visible target is hidden.
+constexpr int kVisibilitySteps = 10;
+// Halvings of the last step, to a sixteenth of it.
+constexpr int kRefineSteps = 4;
+constexpr float kVisibilityMargin = 0.1f;
+}  // namespace
+
+bool CameraBlocker::Contains(Vec3 p, float margin) const {
+  const Vec3 local = rotation.Inverse() * (p - center);
+  return std::fabs(local.x) < halfSize.x + margin && std::fabs(local.y) < halfSize.y + margin &&
+         std::fabs(local.z) < halfSize.z + margin;
+}
+
+bool CameraBlocker::Raycast(Vec3 origin, Vec3 direction, float maxDistance, float margin,
+                            float* distance) const {
+  const platform::Quat inverse = rotation.Inverse();
+  const Vec3 o = inverse * (origin - center);
+  const Vec3 d = inverse * direction;
+  const float lo[3] = {-halfSize.x - margin, -halfSize.y - margin, -halfSize.z - margin};
+  const float o3[3] = {o.x, o.y, o.z}, d3[3] = {d.x, d.y, d.z};
+  float enter = 0, leave = maxDistance;
+  bool inside = true;
+  for (int a = 0; a < 3; ++a) {
+    if (o3[a] < lo[a] || o3[a] > -lo[a]) inside = false;
+    if (std::fabs(d3[a]) < 1e-8f) {
+      if (o3[a] < lo[a] || o3[a] > -lo[a]) return false;
+      continue;
+    }
+    float t0 = (lo[a] - o3[a]) / d3[a], t1 = (-lo[a] - o3[a]) / d3[a];
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  if (inside) return false;
+  if (distance) *distance = enter;
+  return true;
+}
+
 void CameraDistanceRaycaster::Start() {
   if (!cameraTransform && transform()->childCount() > 0) cameraTransform = transform()->GetChild(0);
   if (cameraTransform) wanted_ = cameraTransform->localPosition();
   current_ = wanted_.Magnitude();
 }
 
-float CameraDistanceRaycaster::ClearDistance(Vec3 origin, Vec3 direction, float maxDistance) const {
+platform::LayerMask CameraDistanceRaycaster::Mask() const {
   platform::LayerMask mask = layerMask;
   if (ignoreRootLayer) {
     const platform::GameObject* root = transform()->root()->gameObject();
     mask &= ~(platform::LayerMask{1} << root->layer);
   }
+  return mask;
+}
+
+float CameraDistanceRaycaster::ClearDistance(Vec3 origin, Vec3 direction, float maxDistance) const {
   platform::RaycastHit hit;
-  return RaycastSolid(scene(), origin, direction, &hit, maxDistance, mask) ? hit.distance
-                                                                           : maxDistance;
+  float clear = RaycastSolid(scene(), origin, direction, &hit, maxDistance, Mask()) ? hit.distance
+                                                                                    : maxDistance;
+  if (cameraOnlyBlockers) {
+    for (const CameraBlocker& b : *cameraOnlyBlockers) {
+      float d = 0;
+      // The margin stands in for the gap kept from walls, so none is taken off again below.
+      if (b.Raycast(origin, direction, clear, blockerMargin, &d))
+        clear = std::min(clear, d + minimumDistanceFromObstacles);
+    }
+  }
+  return clear;
+}
+
+bool CameraDistanceRaycaster::Blocked(Vec3 from, Vec3 to) const {
+  const Vec3 d = to - from;
+  const float length = d.Magnitude();
+  if (length < 1e-4f) return false;
+  const Vec3 direction = d / length;
+  if (RaycastSolid(scene(), from, direction, nullptr, length, Mask())) return true;
+  if (cameraOnlyBlockers)
+    for (const CameraBlocker& b : *cameraOnlyBlockers)
+      if (b.Raycast(from, direction, length, 0, nullptr)) return true;
+  return false;
 }
 
 void CameraDistanceRaycaster::LateUpdate() {
@@ -49,7 +116,36 @@ void CameraDistanceRaycaster::LateUpdate() {
     current_ =
         platform::mathf::Lerp(current_, target, engine().time().deltaTime() * smoothingFactor);
   }
-  cameraTransform->SetLocalPosition(wanted_ * (current_ / wantedDistance));
+  float distance = current_;
+  if (visibleTarget) {
+    // The furthest distance, up to the wall's, from which the target is in sight; the camera
+    // eases in and out of it so a booth passing behind the avatar never jerks the view.
+    const Vec3 seenPoint = visibleTarget->TransformPoint(visibleOffset);
+    auto seenFrom = [&](float d) { return !Blocked(seenPoint, origin + direction * (d * scale)); };
+    float seen = current_;
+    if (!seenFrom(seen)) {
+      // Coarse steps in, then halve the last step: the distance follows the booth's edge
+      // smoothly as the avatar walks along it, not in jumps of a step.
+      const float step = current_ / float(kVisibilitySteps);
+      float hidden = seen;
+      for (int i = 0; i < kVisibilitySteps && seen > 0; ++i) {
+        hidden = seen;
+        seen = std::max(0.0f, seen - step);
+        if (seenFrom(seen)) break;
+      }
+      for (int i = 0; i < kRefineSteps && seen > 0; ++i) {
+        const float mid = (seen + hidden) * 0.5f;
+        (seenFrom(mid) ? seen : hidden) = mid;
+      }
+      // A little inside the edge, so the eased camera is clear of it before it gets there.
+      seen = std::max(0.0f, seen - kVisibilityMargin / scale);
+    }
+    if (seen_ < 0) seen_ = seen;
+    seen_ = std::min(seen_, current_);
+    seen_ = platform::mathf::Lerp(seen_, seen, engine().time().deltaTime() * visibilitySmoothing);
+    distance = std::min(current_, seen_);
+  }
+  cameraTransform->SetLocalPosition(wanted_ * (distance / wantedDistance));
 }
 
 }  // namespace kit

@@ -14,7 +14,19 @@
 // - smoothingFactor = 25: how fast the camera eases back out once the way is clear (per second);
 //   pulling in is immediate so the camera never shows the inside of a wall.
 //
+// - cameraOnlyBlockers = none: boxes that keep the camera out and nothing else sees. Decor has
+//   no colliders (the player, the chasers, the focus ray and the navigation bake must never meet
+//   it), so its shapes are given here instead, in world units, and only this ray tests them.
+//   A box holding the pivot itself is left out (the player may stand in a booth's counter).
+// - visibleTarget = none: a point kept in sight, visibleOffset above the target's origin (the
+//   avatar's middle). While something lies between it and the camera, the camera comes in, in
+//   about 1/visibilitySmoothing seconds, to the furthest distance from which it is seen.
+// - blockerMargin = 0.2: how far outside a camera-only box the camera stays.
+//
 // The wanted position is where the camera stands in the rig when the raycaster starts.
+#include <memory>
+#include <vector>
+
 #include "platform/component.h"
 #include "platform/math.h"
 #include "platform/physics.h"
@@ -25,9 +37,28 @@ class Transform;
 
 namespace kit {
 
+// A turned box: its middle, its turn and half its size along each of its own axes.
+struct CameraBlocker {
+  platform::Vec3 center;
+  platform::Quat rotation;
+  platform::Vec3 halfSize;
+
+  bool Contains(platform::Vec3 p, float margin = 0) const;
+  // Where the ray from `origin` along the unit `direction` first enters the box grown by
+  // `margin`, within maxDistance; false when it misses or starts inside.
+  bool Raycast(platform::Vec3 origin, platform::Vec3 direction, float maxDistance, float margin,
+               float* distance) const;
+};
+using CameraBlockers = std::vector<CameraBlocker>;
+
 class CameraDistanceRaycaster : public platform::Behaviour<CameraDistanceRaycaster> {
  public:
   platform::Transform* cameraTransform = nullptr;
+  std::shared_ptr<const CameraBlockers> cameraOnlyBlockers;
+  platform::Transform* visibleTarget = nullptr;
+  platform::Vec3 visibleOffset{0, 1, 0};
+  float visibilitySmoothing = 8.0f;
+  float blockerMargin = 0.2f;
   platform::LayerMask layerMask = platform::kDefaultRaycastLayers;
   bool ignoreRootLayer = true;
   float minimumDistanceFromObstacles = 0.1f;
@@ -42,9 +73,13 @@ class CameraDistanceRaycaster : public platform::Behaviour<CameraDistanceRaycast
  private:
   // Distance along the ray to the first solid obstacle, or maxDistance when the way is clear.
   float ClearDistance(platform::Vec3 origin, platform::Vec3 direction, float maxDistance) const;
+  // Whether the segment between the two points crosses a solid or a camera-only box.
+  bool Blocked(platform::Vec3 from, platform::Vec3 to) const;
+  platform::LayerMask Mask() const;
 
   platform::Vec3 wanted_;
   float current_ = 0;
+  float seen_ = -1;  // the eased distance from which the visible target is in sight
 };
 
 }  // namespace kit

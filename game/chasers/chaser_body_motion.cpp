@@ -17,40 +17,64 @@ const std::string kAttack = "attack";
 constexpr float kWalkThreshold = 0.1f;
 constexpr float kAttackArmDegrees = -80.0f;
 
-void Swing(platform::Transform* limb, float degrees) {
-  if (limb) limb->SetLocalRotation(platform::Quat::Euler(degrees, 0, 0));
+constexpr float kCatchArmDegrees = -115.0f;
+constexpr float kCatchSpreadDegrees = 9.0f;
+
+void Swing(platform::Transform* limb, float degrees, float spread = 0) {
+  if (limb)
+    limb->SetLocalRotation(platform::Quat::Euler(0, 0, spread) *
+                           platform::Quat::Euler(degrees, 0, 0));
+}
+
+float Smooth(float t) {
+  return t * t * (3 - 2 * t);
 }
 }  // namespace
 
 void ChaserBodyMotion::LateUpdate() {
   if (!animator) return;
   float dt = engine().time().deltaTime();
-  if (animator->ConsumeTrigger(kAttack)) attackLeft_ = attackSeconds;
+  const float step = blendSeconds > 0 ? dt / blendSeconds : 1.0f;
+  if (animator->ConsumeTrigger(kAttack)) {
+    attackLeft_ = attackSeconds;
+    caught_ = true;
+  }
+  const bool walking = animator->GetFloat(kSpeed) >= kWalkThreshold;
+  if (walking) caught_ = false;  // let go: the hunt goes on
   if (attackLeft_ > 0) {
+    // The strike itself is sudden: the arms are thrown at once.
     attackLeft_ -= dt;
-    Pose(0, kAttackArmDegrees, kAttackArmDegrees);
+    walk_ = 0;
+    Pose(0, 0, kAttackArmDegrees, kAttackArmDegrees);
     return;
   }
-  if (animator->GetFloat(kSpeed) < kWalkThreshold) {
+  catch_ = platform::mathf::Approach(catch_, caught_ ? 1.0f : 0.0f, step * 0.75f);
+  walk_ = platform::mathf::Approach(walk_, walking ? 1.0f : 0.0f, step);
+  if (!walking) {
     phase_ = std::floor(phase_);  // the next walk starts on a planted foot
-    Pose(0, 0, 0);
-    return;
+  } else {
+    float before = phase_;
+    phase_ += dt * stepsPerSecond;
+    if (std::floor(phase_) > std::floor(before)) {
+      ++footfalls_;
+      footfall.Invoke();
+    }
+    swing_ = std::sin(phase_ * platform::kPi) * swingDegrees;
   }
-  float before = phase_;
-  phase_ += dt * stepsPerSecond;
-  if (std::floor(phase_) > std::floor(before)) {
-    ++footfalls_;
-    footfall.Invoke();
-  }
-  float swing = std::sin(phase_ * platform::kPi) * swingDegrees;
-  Pose(swing, -swing, swing);  // arms swing against their own side's leg
+  const float w = Smooth(walk_), c = Smooth(catch_);
+  const float swing = swing_ * w;
+  // Out of the attack the arms come down into the catch, reaching for the caught player.
+  const float arm = c * kCatchArmDegrees;
+  // Arms swing against their own side's leg.
+  Pose(swing * (1 - c), c * kCatchSpreadDegrees, -swing * (1 - c) + arm, swing * (1 - c) + arm);
 }
 
-void ChaserBodyMotion::Pose(float legSwing, float leftArmSwing, float rightArmSwing) {
-  Swing(leftLeg, legSwing);
-  Swing(rightLeg, -legSwing);
-  Swing(leftArm, leftArmSwing);
-  Swing(rightArm, rightArmSwing);
+void ChaserBodyMotion::Pose(float legSwing, float legSpread, float leftArmSwing,
+                            float rightArmSwing) {
+  Swing(leftLeg, legSwing, -legSpread);
+  Swing(rightLeg, -legSwing, legSpread);
+  Swing(leftArm, leftArmSwing, -legSpread);
+  Swing(rightArm, rightArmSwing, legSpread);
 }
 
 }  // namespace game

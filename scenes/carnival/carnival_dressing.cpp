@@ -1,5 +1,7 @@
 #include "scenes/carnival/carnival_dressing.h"
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "game/chasers/ragdoll_activator.h"
@@ -7,16 +9,19 @@
 #include "game/interaction/inventory_manager.h"
 #include "game/interaction/lock.h"
 #include "game/interaction/player.h"
+#include "kit/ground_mover.h"
 #include "kit/movement_audio.h"
 #include "platform/audio.h"
 #include "platform/game_object.h"
 #include "platform/render.h"
 #include "platform/scene.h"
+#include "scenes/carnival/camera_blockers.h"
 #include "scenes/carnival/carnival_grounds.h"
 #include "scenes/carnival/carnival_sounds.h"
 #include "scenes/carnival/chaser_figures.h"
 #include "scenes/carnival/decor_kit.h"
 #include "scenes/carnival/fixture_looks.h"
+#include "scenes/carnival/glow_and_shadow.h"
 #include "scenes/carnival/night_mood.h"
 #include "scenes/carnival/ragdoll_look.h"
 #include "scenes/level/level_refs.h"
@@ -27,6 +32,15 @@ namespace {
 
 void Clip(platform::AudioSource* source, const scenes::carnival::Clip& clip) {
   if (source) source->clip = clip;
+}
+
+// A copy of `clip` at `gain` of its level.
+std::shared_ptr<const platform::AudioClip> Quieter(
+    const std::shared_ptr<const platform::AudioClip>& clip, float gain) {
+  if (!clip) return clip;
+  auto copy = std::make_shared<platform::AudioClip>(*clip);
+  for (int16_t& v : copy->samples) v = static_cast<int16_t>(float(v) * gain);
+  return copy;
 }
 
 // Every sound the rules play gets its clip here; the rules themselves decide when.
@@ -62,14 +76,27 @@ void BindSounds(platform::Scene& scene, level::LevelRefs& refs) {
   if (platform::GameObject* scare = scene.FindAny("Jumpscare"))
     Clip(scare->GetComponent<platform::AudioSource>(), s.catchSting);
 
-  // The player's own steps stay under the music too, at their loudest random pick.
-  if (auto* steps = scene.FindComponent<kit::MovementAudio>()) steps->audioClipVolume = 0.35f;
+  // The player's own steps crunch on the gravel as loud as a chaser's music heard close by
+  // (its loudest sample stays under the music's even at the top of the random draw), so a
+  // player hears their own walk over the night.
+  if (auto* steps = scene.FindComponent<kit::MovementAudio>()) {
+    // The jump and the landing play at the steps' volume: copies keep them at the level
+    // they had (0.35).
+    const float before = 0.35f;
+    steps->footstepClips = s.playerSteps;
+    steps->audioClipVolume = 1.0f;
+    steps->randomVolumeRange = 0.1f;
+    steps->jumpClip = Quieter(steps->jumpClip, before);
+    steps->landClip = Quieter(steps->landClip, before);
+  }
 
   platform::GameObject* ambience = scene.CreateGameObject("NightAmbience");
   auto* air = ambience->AddComponent<platform::AudioSource>();
   air->clip = s.nightAmbience;
   air->loop = true;
   air->playOnAwake = true;
+  // A bed under the rest: the steps and the chasers' breathing carry over it.
+  air->volume = 0.55f;
 }
 
 // The night turns colder the moment Dozara is out: a child of the chaser, so it wakes with it.
@@ -122,6 +149,17 @@ void DressCarnival(platform::Scene& scene, level::LevelRefs& refs) {
   BindSounds(scene, refs);
   BuildArrivalMood(scene, refs);
   BuildRagdollLook(refs);
+  KeepCameraClear(scene, refs);
+  // Third person: the avatar's shadow at its feet (beside the body, so the ragdoll of a catch
+  // does not take it away).
+  if (!refs.firstPerson && refs.avatar) {
+    platform::GameObject* shadow =
+        AddGroundShadow(scene, refs.avatar, "Avatar_Shadow", 0.45f, kDecorLayer);
+    // It stays on the ground under a jump: what the feet would land on.
+    auto* stay = shadow->AddComponent<StayOnGround>();
+    if (auto* mover = refs.player ? refs.player->GetComponent<kit::GroundMover>() : nullptr)
+      stay->groundLayers = mover->groundLayers & ~(1u << refs.player->layer);
+  }
 }
 
 }  // namespace scenes::carnival

@@ -10,6 +10,7 @@
 #include "platform/scene.h"
 #include "scenes/carnival/carnival_layout.h"
 #include "scenes/carnival/decor_kit.h"
+#include "scenes/carnival/glow_and_shadow.h"
 #include "scenes/level/level_layout.h"
 #include "scenes/level/level_refs.h"
 
@@ -182,8 +183,11 @@ void TicketBoothAndExit(StaticBatch& batch) {
   for (float x : {-1.6f, 1.6f}) arch.Box({x, 2.6f, 19.6f}, {0.3f, 5.2f, 0.3f}, {0.55f, 0.1f, 0.1f});
   arch.Box({0, 5.0f, 19.6f}, {3.6f, 0.8f, 0.2f}, {0.15f, 0.05f, 0.05f});
   MeshBuilder& bulbs = batch.At("ExitHall", Materials().glowRed);
-  for (int i = 0; i <= 16; ++i)
+  MeshBuilder& halos = batch.At("ExitHall", Materials().haloRed);
+  for (int i = 0; i <= 16; ++i) {
     bulbs.Sphere({-1.7f + 3.4f * float(i) / 16, 5.45f, 19.5f}, 0.06f, 6, {1, 1, 1});
+    AddHalo(halos, {-1.7f + 3.4f * float(i) / 16, 5.45f, 19.45f}, 0.26f, 0.35f, 10);
+  }
 }
 
 // The water-gun game's target on the fence behind its stand, and the striker's sign board.

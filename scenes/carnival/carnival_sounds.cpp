@@ -1,6 +1,7 @@
 #include "scenes/carnival/carnival_sounds.h"
 
 #include <cmath>
+#include <string>
 
 #include "scenes/gen/synth.h"
 
@@ -143,7 +144,18 @@ Clip Step(const char* name, float hz, float drag, uint32_t seed) {
   Synth s(0.3f);
   s.Knock(0.0f, hz, 1.0f);
   s.Noise(0.0f, 0.12f + drag, 0.5f, 1600, {0.003f, 14, 0.04f}, 250, seed);  // gravel
-  return s.Finish(name, kEffectPeak * 0.9f);
+  return s.Finish(name, kEffectPeak);
+}
+
+// A shoe on gravel: a soft heel thump and a dense crunch that lasts, so a step carries as
+// far as the music does although its loudest sample stays below the music's.
+Clip PlayerStep(int variant) {
+  Synth s(0.3f);
+  const float shift = 1.0f + 0.07f * float(variant);
+  s.Knock(0.0f, 110 * shift, 0.6f);
+  s.Noise(0.0f, 0.2f, 1.0f, 2200 * shift, {0.004f, 7, 0.05f}, 400, 101u + uint32_t(variant));
+  s.Noise(0.03f, 0.16f, 0.6f, 900 * shift, {0.004f, 9, 0.04f}, 120, 111u + uint32_t(variant));
+  return s.Finish("Player_Step_" + std::to_string(variant + 1), kEffectPeak);
 }
 
 // One breath in and out, swelled, looped.
@@ -231,6 +243,7 @@ CarnivalSounds SynthesiseSounds() {
   c.vudiChase = Chase("Vudi_Voice", -2, vudiFigure, 0.6f);
   c.nightAmbience = NightAmbience();
   c.winFanfare = WinFanfare();
+  for (int i = 0; i < 4; ++i) c.playerSteps.push_back(PlayerStep(i));
   return c;
 }
 

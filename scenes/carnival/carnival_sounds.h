@@ -4,6 +4,7 @@
 // design: the chase music is the loudest thing the player hears, and only the two stings (the
 // first chaser's arrival and a catch) go above it.
 #include <memory>
+#include <vector>
 
 #include "platform/audio.h"
 
@@ -24,6 +25,8 @@ struct CarnivalSounds {
   Clip dozaraStep, vudiStep, dozaraBreath, vudiBreath;
   Clip dozaraChase, vudiChase;
   Clip nightAmbience, winFanfare;
+  // The player's own steps on the yard's gravel, four of them so no two in a row sound alike.
+  std::vector<Clip> playerSteps;
 };
 
 // Built on the first call; the same clips afterwards.

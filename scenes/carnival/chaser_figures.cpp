@@ -12,6 +12,7 @@
 #include "scenes/carnival/carnival_sounds.h"
 #include "scenes/carnival/chaser_sound_guard.h"
 #include "scenes/carnival/decor_kit.h"
+#include "scenes/carnival/glow_and_shadow.h"
 #include "scenes/gen/mesh_builder.h"
 
 namespace scenes::carnival {
@@ -189,6 +190,10 @@ void DressChaser(platform::Scene& scene, GameObject& chaser, Figure figure) {
     if (platform::Transform* face = head->transform()->Find(chaser.name + "_Face"))
       face->SetLocalPosition(body.face);
   }
+
+  // Its shadow on the ground, as wide as its stance.
+  AddGroundShadow(scene, chaser.transform(), chaser.name + "_Shadow", dozara ? 0.6f : 0.8f,
+                  kDecorLayer);
 
   // Footsteps on the body (the walk's footfalls play them), breathing on a child of its own.
   auto* steps = model->GetComponent<platform::AudioSource>();

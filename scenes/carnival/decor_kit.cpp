@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "scenes/carnival/glow_and_shadow.h"
+
 namespace scenes::carnival {
 
 namespace {
@@ -46,6 +48,8 @@ const DecorMaterials& Materials() {
       Make("GlowWarm", {1, 0.9f, 0.7f}, {1.0f, 0.78f, 0.45f}),
       Make("GlowRed", {1, 0.5f, 0.5f}, {1.0f, 0.25f, 0.3f}),
       Make("GlowRide", {1, 0.9f, 0.7f}, {3.0f, 2.4f, 1.4f}),
+      HaloMaterial("HaloWarm", {1.0f, 0.72f, 0.4f}),
+      HaloMaterial("HaloRed", {1.0f, 0.25f, 0.22f}),
   };
   return m;
 }
@@ -117,6 +121,14 @@ void AddBooth(gen::StaticBatch& batch, const std::string& group, Vec3 position, 
     g.Sphere({x, 3.88f, -0.6f}, 0.045f, 6, {1, 1, 1});
     g.Sphere({x, 3.22f, -0.6f}, 0.045f, 6, {1, 1, 1});
   }
+  MeshBuilder& halo = In(batch, group, mat.haloWarm, frame);
+  for (int i = 0; i <= bulbs; i += 2) {
+    const float x = -w * 0.4f + w * 0.8f * float(i) / float(bulbs);
+    AddHalo(halo, {x, 3.88f, -0.56f}, 0.2f, 0.28f, 8);
+    AddHalo(halo, {x, 3.22f, -0.56f}, 0.2f, 0.28f, 8);
+  }
+  AddHalo(halo, {0, 2.86f, 0.1f}, 0.7f, 0.22f, 12);  // the lamp under the awning
+  halo.SetFrame({});
   g.Box({0, 2.9f, 0.1f}, {w * 0.5f, 0.04f, 0.04f}, {1, 1, 1});  // the lamp under the awning
   g.SetFrame({});
 }
@@ -132,6 +144,9 @@ void AddLampPost(gen::StaticBatch& batch, const std::string& group, Vec3 foot) {
   MeshBuilder& g = In(batch, group, mat.glowWarm, Placed(foot, 0));
   g.Frustum({0, 3.15f, 0}, 0.1f, 0.15f, 0.35f, 8, {1, 1, 1});
   g.SetFrame({});
+  MeshBuilder& halo = In(batch, group, mat.haloWarm, Placed(foot, 0));
+  AddHalo(halo, {0, 3.32f, 0}, 1.0f, 0.32f, 16);
+  halo.SetFrame({});
 }
 
 void AddBulbString(gen::StaticBatch& batch, const std::string& group, Vec3 from, Vec3 to, float sag,
@@ -155,9 +170,12 @@ void AddBulbString(gen::StaticBatch& batch, const std::string& group, Vec3 from,
     wire.Box({}, {0.015f, 0.015f, len}, {0.05f, 0.05f, 0.05f});
   }
   wire.SetFrame({});
+  MeshBuilder& warmHalo = In(batch, group, mat.haloWarm, {});
+  MeshBuilder& redHalo = In(batch, group, mat.haloRed, {});
   for (int i = 1; i <= bulbs; ++i) {
     const Vec3 p = at(float(i) / float(bulbs + 1)) - Vec3{0, 0.07f, 0};
     (i % 2 ? warm : red).Sphere(p, 0.07f, 6, {1, 1, 1});
+    AddHalo(i % 2 ? warmHalo : redHalo, p, 0.32f, 0.35f, 10);
   }
 }
 

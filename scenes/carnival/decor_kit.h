@@ -18,6 +18,8 @@ struct DecorMaterials {
   std::shared_ptr<const platform::Material> glowWarm;  // bulbs, lanterns, lit windows
   std::shared_ptr<const platform::Material> glowRed;   // the coloured bulbs between them
   std::shared_ptr<const platform::Material> glowRide;  // the rides' bulbs, bright through the fog
+  std::shared_ptr<const platform::Material> haloWarm;  // the soft glow round lamps and bulbs
+  std::shared_ptr<const platform::Material> haloRed;   // ... round the red bulbs
 };
 const DecorMaterials& Materials();
 

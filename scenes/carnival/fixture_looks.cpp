@@ -1,5 +1,6 @@
 #include "scenes/carnival/fixture_looks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "scenes/carnival/decor_kit.h"
+#include "scenes/carnival/glow_and_shadow.h"
+#include "scenes/carnival/item_glint.h"
 #include "scenes/carnival/item_models.h"
 #include "scenes/gen/colour_marks.h"
 #include "scenes/gen/mesh_builder.h"
@@ -103,19 +106,23 @@ void Glimmer(GameObject* g) {
 
 void DressItems(platform::Scene& scene, level::LevelRefs& refs) {
   game::InventoryManager& im = *refs.inventory;
+  int glints = 0;
   for (const level::ItemSpec& spec : level::Items()) {
     const auto o = im.ObjectsOf(spec.kind);
     // Floor items and their templates stand on their base; the held one hangs from its middle,
     // reaching forward from the hand.
     const Vec3 floorBase{0, 0, 0};
     const Vec3 heldBase{0, -spec.size.y * 0.5f, spec.size.z * 0.5f};
-    if (GameObject* item = SceneItem(scene, o.templ)) {
-      DressItem(scene, *item, spec.kind, spec.size, floorBase, kDecorLayer);
-      Glimmer(item);
-    }
-    if (o.templ) {
-      DressItem(scene, *o.templ, spec.kind, spec.size, floorBase, kDecorLayer);
-      Glimmer(o.templ);
+    // Each item glints at its own moment, so the yard never flashes all at once.
+    const float offset = float(glints++) * 0.37f;
+    for (GameObject* g : {SceneItem(scene, o.templ), o.templ}) {
+      if (!g) continue;
+      DressItem(scene, *g, spec.kind, spec.size, floorBase, kDecorLayer);
+      FitItemToCollider(*g);
+      Glimmer(g);
+      AddGlint(scene, *g, spec.size.y + 0.18f, offset - std::floor(offset), kDecorLayer);
+      AddGroundShadow(scene, g->transform(), g->name + "_Shadow",
+                      std::max(spec.size.x, spec.size.z) * 0.55f + 0.06f, kDecorLayer, 0.5f);
     }
     if (o.hand) DressItem(scene, *o.hand, spec.kind, spec.size, heldBase, o.hand->layer, true);
   }

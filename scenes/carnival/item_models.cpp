@@ -1,10 +1,14 @@
 #include "scenes/carnival/item_models.h"
 
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/game_object.h"
+#include "platform/physics.h"
 #include "platform/scene.h"
 #include "platform/transform.h"
 #include "scenes/gen/colour_marks.h"
@@ -213,9 +217,9 @@ void DressItem(platform::Scene& scene, platform::GameObject& item, ItemKind kind
     filter->mesh = Offset(ItemMesh(kind, size), base);
   if (const char* colour = ColourOf(kind)) {
     const Mark mark = MarkOf(colour).mark;
-    const float fob = held ? 0.07f : 0.26f;
+    const float fob = held ? 0.07f : 0.16f;
     Part(scene, item, SymbolObjectName(mark), SymbolFob(mark, fob), SymbolMaterial(),
-         base + Vec3{held ? -0.03f : -0.15f, held ? 0.01f : 0.0f, 0}, layer);
+         base + Vec3{held ? -0.03f : -0.1f, held ? 0.01f : 0.0f, 0}, layer);
     return;
   }
   if (kind == ItemKind::WaterGun) {
@@ -226,6 +230,48 @@ void DressItem(platform::Scene& scene, platform::GameObject& item, ItemKind kind
     static const auto handle = Cached("Hammer_Handle", [](MeshBuilder& b) { HammerHandle(b); });
     static const auto wood = Flat("Hammer_Handle", {0.55f, 0.35f, 0.18f});
     Part(scene, item, "Hammer_Handle", handle, wood, base, layer);
+  }
+}
+
+void FitItemToCollider(platform::GameObject& item) {
+  auto* box = item.GetComponent<platform::BoxCollider>();
+  if (!box) return;
+  // The item's own mesh and each part's, in the item's space (parts are only moved, never
+  // turned or scaled, by DressItem).
+  struct Piece {
+    platform::MeshFilter* filter;
+    platform::Transform* at;  // the part's object, or null for the item's own mesh
+  };
+  std::vector<Piece> pieces;
+  if (auto* f = item.GetComponent<platform::MeshFilter>(); f && f->mesh)
+    pieces.push_back({f, nullptr});
+  for (platform::Transform* c : item.transform()->children())
+    if (auto* f = c->gameObject()->GetComponent<platform::MeshFilter>(); f && f->mesh)
+      pieces.push_back({f, c});
+  constexpr float kBig = std::numeric_limits<float>::max();
+  Vec3 lo{kBig, kBig, kBig}, hi{-kBig, -kBig, -kBig};
+  for (const Piece& p : pieces) {
+    const Vec3 shift = p.at ? p.at->localPosition() : Vec3{};
+    for (Vec3 v : p.filter->mesh->vertices) {
+      v += shift;
+      lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+      hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+    }
+  }
+  if (pieces.empty() || hi.x <= lo.x || hi.y <= lo.y || hi.z <= lo.z) return;
+  const Vec3 half = box->size() * 0.5f;
+  const Vec3 targetLo = box->center() - half;
+  const Vec3 scale{box->size().x / (hi.x - lo.x), box->size().y / (hi.y - lo.y),
+                   box->size().z / (hi.z - lo.z)};
+  for (const Piece& p : pieces) {
+    const Vec3 shift = p.at ? p.at->localPosition() : Vec3{};
+    auto mesh = std::make_shared<platform::Mesh>(*p.filter->mesh);
+    for (Vec3& v : mesh->vertices) v = targetLo + platform::Scale(v + shift - lo, scale);
+    // Normals of a stretched shape lean the other way: scaled by the inverse, then unit again.
+    for (Vec3& n : mesh->normals)
+      n = Vec3{n.x / scale.x, n.y / scale.y, n.z / scale.z}.Normalized();
+    p.filter->mesh = std::move(mesh);
+    if (p.at) p.at->SetLocalPosition({});
   }
 }
 

@@ -26,4 +26,9 @@ std::shared_ptr<const platform::Mesh> ItemMesh(game::ItemKind kind, platform::Ve
 void DressItem(platform::Scene& scene, platform::GameObject& item, game::ItemKind kind,
                platform::Vec3 size, platform::Vec3 base, int layer, bool held = false);
 
+// Stretches the dressed model of `item` (its own mesh and its parts of other colours) to fill
+// the box collider the focus ray hits, so what the player sees is what the aim takes: no part
+// sticks out where the ray finds nothing, and no corner of the collider is left bare.
+void FitItemToCollider(platform::GameObject& item);
+
 }  // namespace scenes::carnival

@@ -1,5 +1,7 @@
 #include "scenes/intro/intro_builder.h"
 
+#include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "intro/caption_backdrop.h"
@@ -14,7 +16,10 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "scenes/avatar/humanoid_motion.h"
+#include "scenes/avatar/humanoid_rig.h"
 #include "scenes/blockout.h"
+#include "scenes/carnival/glow_and_shadow.h"
 #include "scenes/ui_parts.h"
 
 namespace scenes::intro {
@@ -119,6 +124,60 @@ void BuildWorld(Scene& scene) {
   camera->AddComponent<platform::Camera>();
 }
 
+// Officer Hale on the same rig as the avatar: a tall man in a dark blue uniform and cap. He
+// walks to the gate on the navigation mesh, and once there he stops and looks round.
+void BuildOfficerFigure(Scene& scene, GameObject& cop, platform::NavMeshAgent& agent) {
+  using avatar::AttachPart;
+  avatar::HumanoidProportions size;
+  size.hipHeight = 0.9f;
+  size.hipWidth = 0.1f;
+  size.thigh = 0.41f;
+  size.shin = 0.41f;
+  size.neckHeight = 1.6f;
+  size.shoulderHeight = 1.55f;
+  size.shoulderWidth = 0.33f;
+  size.upperArm = 0.3f;
+  size.foreArm = 0.3f;
+  const avatar::HumanoidRig rig =
+      avatar::BuildHumanoidRig(scene, cop.transform(), "IntroCop_Figure", "IntroCop", size);
+  const auto uniform = FlatMaterial("IntroCop_Uniform", kUniform);
+  const auto trousers = FlatMaterial("IntroCop_Trousers", {0.08f, 0.1f, 0.2f});
+  const auto skin = FlatMaterial("IntroCop_Skin", kSkin);
+  const auto black = FlatMaterial("IntroCop_Boots", {0.05f, 0.06f, 0.14f});
+  auto part = [&](platform::Transform* joint, const std::string& name,
+                  std::initializer_list<avatar::PartBox> boxes,
+                  const std::shared_ptr<const platform::Material>& material) {
+    AttachPart(scene, rig, joint, name, boxes, 0)->material = material;
+  };
+  part(rig.pelvis, "IntroCop_Legs", {{{0, 0.86f, 0}, {0.4f, 0.14f, 0.25f}}}, trousers);
+  part(rig.chest, "IntroCop_Body", {{{0, 1.25f, 0}, {0.55f, 0.7f, 0.3f}}}, uniform);
+  part(rig.head, "IntroCop_Head", {{{0, 1.77f, 0}, {0.28f, 0.3f, 0.28f}}}, skin);
+  part(rig.head, "IntroCop_Cap", {{{0, 1.96f, 0.03f}, {0.34f, 0.1f, 0.36f}}}, black);
+  const char* side[2] = {"L", "R"};
+  for (int i = 0; i < 2; ++i) {
+    const float x = i == 0 ? -1.0f : 1.0f;
+    const std::string s = side[i];
+    part(rig.legs[i].thigh, "IntroCop_Thigh" + s, {{{x * 0.1f, 0.69f, 0}, {0.19f, 0.43f, 0.22f}}},
+         trousers);
+    part(rig.legs[i].shin, "IntroCop_ShinPart" + s, {{{x * 0.1f, 0.3f, 0}, {0.17f, 0.42f, 0.2f}}},
+         trousers);
+    part(rig.legs[i].foot, "IntroCop_Boot" + s, {{{x * 0.1f, 0.05f, 0.04f}, {0.18f, 0.1f, 0.3f}}},
+         black);
+    part(rig.arms[i].upper, "IntroCop_Sleeve" + s, {{{x * 0.33f, 1.4f, 0}, {0.13f, 0.32f, 0.14f}}},
+         uniform);
+    part(rig.arms[i].fore, "IntroCop_Cuff" + s, {{{x * 0.33f, 1.1f, 0}, {0.12f, 0.3f, 0.13f}}},
+         uniform);
+    part(rig.arms[i].fore, "IntroCop_Hand" + s, {{{x * 0.33f, 0.9f, 0}, {0.1f, 0.12f, 0.1f}}},
+         skin);
+  }
+  carnival::AddGroundShadow(scene, cop.transform(), "IntroCop_Shadow", 0.45f, 0);
+  auto* motion = rig.root->gameObject()->AddComponent<avatar::HumanoidMotion>();
+  motion->rig = rig;
+  motion->animator = cop.GetComponent<platform::Animator>();
+  motion->velocity = [&agent] { return agent.velocity(); };
+  motion->lookAround = true;
+}
+
 ::intro::IntroCop* BuildOfficer(Scene& scene) {
   GameObject* cop = scene.CreateGameObject("IntroCop");
   cop->tag = "IntroCop";
@@ -133,14 +192,7 @@ void BuildWorld(Scene& scene) {
   capsule->SetRadius(0.35f);
   capsule->SetHeight(1.8f);
   capsule->SetCenter({0, 0.9f, 0});
-  MakeBox(scene, "IntroCop_Legs", {}, {0.4f, 0.9f, 0.25f}, {0.08f, 0.1f, 0.2f}, false,
-          cop->transform(), {0, 0.45f, 0});
-  MakeBox(scene, "IntroCop_Body", {}, {0.55f, 0.7f, 0.3f}, kUniform, false, cop->transform(),
-          {0, 1.25f, 0});
-  MakeBox(scene, "IntroCop_Head", {}, {0.28f, 0.3f, 0.28f}, kSkin, false, cop->transform(),
-          {0, 1.77f, 0});
-  MakeBox(scene, "IntroCop_Cap", {}, {0.34f, 0.1f, 0.36f}, {0.05f, 0.06f, 0.14f}, false,
-          cop->transform(), {0, 1.96f, 0.03f});
+  BuildOfficerFigure(scene, *cop, *agent);
   // His torch throws a small pool of light ahead of him.
   GameObject* torch = scene.CreateGameObject("IntroCop_Torch", cop->transform());
   torch->transform()->SetLocalPosition({0.3f, 1.2f, 0.6f});

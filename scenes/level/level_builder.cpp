@@ -9,6 +9,7 @@
 #include "game/level/gmanager.h"
 #include "game/level/timer.h"
 #include "kit/ground_mover.h"
+#include "kit/walker_controller.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -149,7 +150,10 @@ void BuildPlayer(Scene& scene, LevelRefs& refs) {
     // Third person: the avatar stands at the player's feet, the hand hangs at its side.
     refs.avatar = rig.tumbo->transform();
     // The body has one renderer group per colour channel, dressed as the colour screen left it.
-    avatar::AvatarBody body = avatar::BuildAvatarBody(scene, refs.avatar);
+    // Posed from the movement hooks' parameters and the walker's own velocity.
+    kit::WalkerController* walker = rig.walker;
+    avatar::AvatarBody body = avatar::BuildAvatarBody(scene, refs.avatar, 0, rig.tumboAnimator,
+                                                      [walker] { return walker->GetVelocity(); });
     auto* skin = rig.tumbo->AddComponent<frontend::SkinChanger>();
     avatar::FillPalettes(*skin);
     avatar::TargetBody(body, *skin);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+
 #include "app/runner/runner.h"
 #include "kit/camera_controller.h"
 #include "platform/physics.h"
@@ -75,6 +78,55 @@ TEST(CameraDistanceRaycaster, DisabledItLeavesTheCameraWhereItIs) {
   b.camera->SetLocalPosition({0, 0, 0});
   b.r.Frames(5);
   EXPECT_EQ(b.camera->localPosition(), (Vec3{0, 0, 0}));
+}
+
+// Camera-only boxes: no colliders, so only this ray meets them.
+TEST(CameraDistanceRaycaster, ACameraOnlyBoxKeepsTheCameraOutsideItByTheMargin) {
+  Behind b(Behind::kNothing);
+  auto boxes = std::make_shared<kit::CameraBlockers>();
+  boxes->push_back({{0, 2, -3}, {}, {1, 1, 0.5f}});  // near face 2.5 behind the pivot
+  b.raycaster->cameraOnlyBlockers = boxes;
+  b.r.Frames(1);
+  EXPECT_NEAR(b.camera->localPosition().z, -(2.5f - b.raycaster->blockerMargin), 0.02f);
+  EXPECT_FALSE((*boxes)[0].Contains(b.camera->position(), b.raycaster->blockerMargin * 0.9f));
+  // A box the pivot stands in (the player in a booth's counter) is left out.
+  boxes->front() = {{0, 2, -1}, {}, {1, 1, 1.5f}};
+  b.r.Seconds(1.0f);
+  EXPECT_NEAR(b.camera->localPosition().z, -4.0f, 1e-2f);
+}
+
+TEST(CameraDistanceRaycaster, ABoxTurnedAboutUpIsHitOnItsOwnFaces) {
+  const kit::CameraBlocker box{{0, 0, 5}, platform::Quat::AngleAxis(45, Vec3::Up()), {1, 1, 1}};
+  float d = 0;
+  ASSERT_TRUE(box.Raycast({0, 0, 0}, {0, 0, 1}, 10, 0, &d));
+  EXPECT_NEAR(d, 5 - std::sqrt(2.0f), 1e-3f) << "the corner comes first";
+  EXPECT_FALSE(box.Raycast({1.5f, 0, 0}, {0, 0, 1}, 10, 0, &d)) << "past the corner";
+  EXPECT_FALSE(box.Raycast({0, 0, 0}, {0, 0, 1}, 3, 0, &d)) << "out of reach";
+  EXPECT_TRUE(box.Contains({0, 0, 5}));
+  EXPECT_FALSE(box.Contains({1.2f, 0, 5 - 1.2f}));
+}
+
+TEST(CameraDistanceRaycaster, AVisibleTargetHiddenByABoxBringsTheCameraInWithinAMoment) {
+  Behind b(Behind::kNothing);
+  platform::GameObject* avatar = b.r.scene().CreateGameObject("AvatarMiddle");
+  avatar->transform()->SetPosition({0, 1, 0});
+  b.raycaster->visibleTarget = avatar->transform();
+  b.raycaster->visibleOffset = {};
+  b.r.Frames(1);
+  // Low behind the avatar: the pivot's own ray passes over it, the line to the avatar does not.
+  auto boxes = std::make_shared<kit::CameraBlockers>();
+  boxes->push_back({{0, 1.3f, -2.5f}, {}, {1, 0.45f, 0.3f}});  // up to 1.75
+  b.raycaster->cameraOnlyBlockers = boxes;
+  b.r.Frames(1);
+  const float first = -b.camera->localPosition().z;
+  EXPECT_GT(first, 3.0f) << "eases in, no cut";
+  b.r.Seconds(0.5f);
+  const Vec3 eye = b.camera->position();
+  const Vec3 d = eye - Vec3{0, 1, 0};
+  EXPECT_FALSE((*boxes)[0].Raycast({0, 1, 0}, d.Normalized(), d.Magnitude(), 0, nullptr))
+      << "the avatar is in sight again, camera at " << eye.z;
+  EXPECT_LT(-b.camera->localPosition().z, 3.0f);
+  EXPECT_GT(-b.camera->localPosition().z, 1.5f) << "no nearer than it needs";
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/runner/runner.h"
 #include "game/chasers/dozara_foot_steps.h"
 #include "platform/animator.h"
@@ -68,10 +71,30 @@ TEST_F(Body, EachFootfallOfTheWalkReplaysTheStepSoundFromItsStart) {
 TEST_F(Body, TheIdleBodyStandsStraightAndTheWalkSwingsItsLegs) {
   model->SetFloat("Speed", 0.2f);
   r.Seconds(0.25f);
-  EXPECT_GT(Quat::Angle(leftLeg->transform()->localRotation(), Quat::Identity()), 5.0f);
+  const float walking = Quat::Angle(leftLeg->transform()->localRotation(), Quat::Identity());
+  EXPECT_GT(walking, 5.0f);
   model->SetFloat("Speed", 0.0f);
   r.Frames(1);
+  // The walk fades out over the blend rather than snapping straight...
+  const float fading = Quat::Angle(leftLeg->transform()->localRotation(), Quat::Identity());
+  EXPECT_GT(fading, 0.5f);
+  EXPECT_LT(fading, walking);
+  // ... and the body stands straight once it is over.
+  r.Seconds(motion->blendSeconds + 0.05f);
   EXPECT_LT(Quat::Angle(leftLeg->transform()->localRotation(), Quat::Identity()), 1e-3f);
+}
+
+TEST_F(Body, TheWalkFadesInFromStandingWithoutAJump) {
+  model->SetFloat("Speed", 0.2f);
+  float last = 0, worst = 0;
+  for (int i = 0; i < 20; ++i) {
+    r.Frames(1);
+    const float now = Quat::Angle(leftLeg->transform()->localRotation(), Quat::Identity());
+    worst = std::max(worst, std::fabs(now - last));
+    last = now;
+  }
+  EXPECT_GT(last, 5.0f);
+  EXPECT_LT(worst, 6.0f) << "degrees in one frame";
 }
 
 TEST_F(Body, TheAttackThrowsTheArmsForwardOnceAndTakesTheTrigger) {
@@ -82,6 +105,21 @@ TEST_F(Body, TheAttackThrowsTheArmsForwardOnceAndTakesTheTrigger) {
   EXPECT_GT(Quat::Angle(leftArm->transform()->localRotation(), Quat::Identity()), 60.0f);
   r.Seconds(1.0f);
   EXPECT_FALSE(motion->attacking());
+}
+
+TEST_F(Body, AfterTheAttackTheBodyHoldsTheCatchPoseUntilItWalksAgain) {
+  model->SetTrigger("attack");
+  r.Seconds(motion->attackSeconds + 0.5f);
+  EXPECT_FLOAT_EQ(motion->catchWeight(), 1.0f);
+  // Reaching out high, over the attack's throw.
+  EXPECT_GT(Quat::Angle(leftArm->transform()->localRotation(), Quat::Identity()), 100.0f);
+  EXPECT_GT(Quat::Angle(leftLeg->transform()->localRotation(), Quat::Identity()), 5.0f)
+      << "feet apart";
+  r.Seconds(2.0f);
+  EXPECT_FLOAT_EQ(motion->catchWeight(), 1.0f) << "held";
+  model->SetFloat("Speed", 0.2f);
+  r.Seconds(0.5f);
+  EXPECT_FLOAT_EQ(motion->catchWeight(), 0.0f);
 }
 
 }  // namespace
