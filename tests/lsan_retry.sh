@@ -2,9 +2,10 @@
 # Runs one test program of the sanitizer build. LeakSanitizer's own tracer sometimes crashes at a
 # process's exit on a loaded machine ("Tracer caught signal 11 ... LeakSanitizer has encountered
 # a fatal error"), after the test itself has passed: a fault of the sanitizer runtime, not of the
-# game, seen about once in a few thousand runs. Then, and only then, the program runs again, at
-# most twice more, and this says so; its leak check runs again with it. A leak report, a failed
-# test, any other crash or status goes out unchanged.
+# game (in one build of this machine's, 22 of 1500 runs of the GL tests; in another, none).
+# Then, and only then, the program runs again, at most twice more, and this says so; its leak
+# check runs again with it. A leak report, a failed test, any other crash or status goes out
+# unchanged.
 set -u
 out=$(mktemp)
 err=$(mktemp)
