@@ -1,11 +1,13 @@
 // The level drawn in a real window at 1280 x 720: the whole frame the player waits for (the
 // engine frame, the draw, the swap), with vsync and the cap off, the camera turning a full
 // circle over 600 frames so every side of the level is drawn. Counters: frames per second and
-// draw calls per frame. Needs a display (the test command runs the benchmarks under Xvfb);
-// without one it says so and skips.
+// draw calls per frame. Needs a display (scripts/bench.sh gives it Xvfb); without one it says so
+// and skips. --frames=N draws N frames instead (the suite's check that it runs draws two).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "app/runner/runner.h"
@@ -16,7 +18,7 @@
 
 namespace {
 
-constexpr int kFrames = 600;
+int frames = 600;
 
 void BM_RenderLevel(benchmark::State& state) {
   const char* display = std::getenv("DISPLAY");
@@ -49,7 +51,7 @@ void BM_RenderLevel(benchmark::State& state) {
   int frame = 0;
   double drawCalls = 0;
   for (auto _ : state) {
-    if (look) look->SetRotationAngles(0, float(frame) * 360.0f / kFrames);
+    if (look) look->SetRotationAngles(0, float(frame) * 360.0f / float(frames));
     window->PumpEvents(runner.engine());
     runner.engine().Frame(app::Runner::kFrame);
     renderer->Render(runner.engine().scenes(), runner.engine().screen());
@@ -60,12 +62,34 @@ void BM_RenderLevel(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(double(frame), benchmark::Counter::kIsRate);
   state.counters["draw_calls"] = frame ? drawCalls / frame : 0;
 }
-BENCHMARK(BM_RenderLevel)
-    ->Arg(4)
-    ->Arg(5)
-    ->Iterations(kFrames)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
 
 }  // namespace
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+  // The count of frames is fixed (a whole turn of the camera), which the library's own flags
+  // cannot shorten; --frames can.
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--frames=", 9) == 0) {
+      frames = std::atoi(argv[i] + 9);
+      if (frames < 1) {
+        std::fprintf(stderr, "bench_render: --frames wants a count of at least 1\n");
+        return 2;
+      }
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+  benchmark::RegisterBenchmark("BM_RenderLevel", BM_RenderLevel)
+      ->Arg(4)
+      ->Arg(5)
+      ->Iterations(frames)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

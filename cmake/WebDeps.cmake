@@ -17,7 +17,9 @@ FetchContent_Declare(recastnavigation
   GIT_REPOSITORY https://github.com/recastnavigation/recastnavigation.git
   GIT_TAG e75adf86f91eb3082220085e42dda62679f9a3ea)
 
-# SDL2: video, events and audio only; emscripten gives the rest.
+# SDL2: video, events and audio only; emscripten gives the rest. The game draws with GL itself,
+# so SDL's own 2D renderer (a fifth of SDL's compile time) is left out.
+set(SDL_RENDER OFF CACHE BOOL "" FORCE)
 set(SDL_SHARED OFF CACHE BOOL "" FORCE)
 set(SDL_STATIC ON CACHE BOOL "" FORCE)
 set(SDL_TEST OFF CACHE BOOL "" FORCE)
@@ -41,7 +43,10 @@ set(BUILD_SHARED_LIBS OFF CACHE BOOL "" FORCE)
 FetchContent_MakeAvailable(sdl2_mixer)
 
 # Bullet and Recast/Detour: their sources compiled straight into static libraries; their own
-# build files bring demos and tools the game does not need.
+# build files bring demos and tools the game does not need. Of Bullet, only what rigid bodies in
+# a discrete world use: not the multi-bodies (Featherstone) and their solvers, the vehicle, the
+# character controller, GImpact or the world importer (the one file that needs GImpact), which
+# were a quarter of Bullet's compile time.
 FetchContent_GetProperties(bullet3)
 if(NOT bullet3_POPULATED)
   FetchContent_Populate(bullet3)
@@ -50,6 +55,8 @@ file(GLOB_RECURSE bullet_sources CONFIGURE_DEPENDS
   ${bullet3_SOURCE_DIR}/src/LinearMath/*.cpp
   ${bullet3_SOURCE_DIR}/src/BulletCollision/*.cpp
   ${bullet3_SOURCE_DIR}/src/BulletDynamics/*.cpp)
+list(FILTER bullet_sources EXCLUDE REGEX
+     "/(Featherstone|MLCPSolvers|Vehicle|Character|Gimpact)/|/btCollisionWorldImporter\\.cpp$")
 add_library(web_bullet STATIC ${bullet_sources})
 target_include_directories(web_bullet SYSTEM PUBLIC ${bullet3_SOURCE_DIR}/src)
 target_compile_options(web_bullet PRIVATE -w)

@@ -38,8 +38,8 @@ void GameObject::RefreshActive() {
   }
   activeInHierarchy_ = now;
   scene_->NoteStartChange();
-  // Deactivation tells the subtree top-down; activation wakes it top-down too, the order in
-  // which the editors send these callbacks.
+  // Deactivation tells the subtree top-down; activation wakes it top-down too, so a parent
+  // has its own callback before any of its children has theirs.
   if (!now && scene_->live()) scene_->SendDisable(this);
   if (now && scene_->live()) scene_->Awaken(this);
   // A snapshot: a child's callback may take it (or a sibling) out of this object, and every

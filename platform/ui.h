@@ -15,7 +15,8 @@ namespace platform {
 
 struct Texture;
 
-// A list of callables a scene binds to a widget, like the editor's event lists.
+// A list of callables a scene binds to a widget (a button's press, a pointer's down and up),
+// run in the order they were bound.
 class Event {
  public:
   void AddListener(std::function<void()> f) { listeners_.push_back(std::move(f)); }

@@ -19,7 +19,7 @@ packages=(
   libsqlite3-dev libbullet-dev librecast-dev
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri
   libcurl4-openssl-dev libturbojpeg0-dev libstb-dev libglm-dev libcpp-httplib-dev libcli11-dev
-  fonts-dejavu-core xvfb xauth clang-format
+  fonts-dejavu-core xvfb xauth clang-format mold
   clang libclang-rt-14-dev
   dpkg-dev desktop-file-utils appstream
 )

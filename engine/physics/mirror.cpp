@@ -14,7 +14,7 @@ using PB = platform::PhysicsBackend;
 namespace {
 
 constexpr float kGravity = -9.81f;
-// Angular drag the editors give a new body, so a rolling padlock settles.
+// The angular drag every new body starts with, so a padlock that falls and rolls settles.
 constexpr float kAngularDamping = 0.05f;
 
 constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;

@@ -109,7 +109,8 @@ class NearestSweep : public btCollisionWorld::ConvexResultCallback {
                            bool normalInWorldSpace) override {
     ColliderRecord* rec =
         BulletState::Resolve(r.m_hitCollisionObject, nullptr, ChildIndex(r.m_localShapeInfo));
-    // A sphere that starts inside a collider does not see it, as in the editors.
+    // A sphere that starts inside a collider does not see it: a cast from where a body already
+    // touches reports what lies ahead, not what it stands in.
     if (!Passes(rec, mask_) || r.m_hitFraction <= 0 || r.m_hitFraction >= m_closestHitFraction)
       return m_closestHitFraction;
     m_closestHitFraction = r.m_hitFraction;

@@ -46,7 +46,8 @@ BuiltShape Capsule(const platform::CapsuleCollider& capsule, Vec3 scale) {
   Vec3 s = Abs(scale);
   float r = std::max(std::fabs(capsule.radius()) * std::max(s.x, s.z), kSmallest);
   float height = std::fabs(capsule.height()) * s.y;
-  // A capsule shorter than its two caps is a ball, as in the editors.
+  // A capsule shorter than its two caps is a ball of its radius, never a capsule with a
+  // negative middle.
   if (height <= 2 * r)
     return {std::make_unique<btSphereShape>(std::max(r, 0.5f * height)), nullptr};
   return {std::make_unique<btCapsuleShape>(r, height - 2 * r), nullptr};

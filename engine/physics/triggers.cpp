@@ -77,7 +77,8 @@ bool AnswerSimply(const btCollisionObject* zone, const btCollisionObject* other,
   return true;
 }
 
-// Like the editors: every component of an active object hears it, switched off or not.
+// Every component of an active object hears it, switched off or not: switching a component
+// off stops its updates, not what it hears of contacts.
 void Deliver(platform::GameObject* to, platform::GameObject& about, bool stay) {
   if (!to->activeInHierarchy()) return;
   // By index: a callback may add components.

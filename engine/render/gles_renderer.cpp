@@ -684,8 +684,8 @@ void GlesRenderer::Impl::AddText(const platform::Text& text, const platform::Rec
   if (size <= 0.5f) return;
   const FontAtlas::Layout layout = font->LayOut(text.text, size, r.width);
   const int lines = int(layout.lineWidths.size());
-  // Lines that do not fit the rect's height are left out, as the editor's text does; the
-  // first one always shows.
+  // Lines that do not fit the rect's height are left out rather than drawn over what lies
+  // below it; the first one always shows.
   auto blockHeight = [&](int n) {
     return layout.ascent - layout.descent + float(n - 1) * layout.lineHeight;
   };

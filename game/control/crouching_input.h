@@ -44,7 +44,7 @@ class CrouchingInput : public kit::CharacterInput {
   void Jump_Down();
   void Jump_Up();
   void Crouch_Down();
-  // The crouched capsule alone, for looking at it in the editor view.
+  // Puts on the crouched capsule without crouching, to look at its shape (the tests do).
   void Debug_Collider();
 
   void Update() override;

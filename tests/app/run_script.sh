@@ -4,7 +4,8 @@
 #   # exit: N       the exit status (0 when absent)
 #   # says: TEXT    a text the output must hold (any number of these)
 #   # args: ...     more options for the binary
-#   # windowed      run it in a window (the suite gives it Xvfb), not headless
+#   # windowed      run it in a window (the suite gives it Xvfb), not headless; skipped (77)
+#                   without a DISPLAY
 #   # writes: FILE  a PNG the run must leave in its working folder
 # The run gets a home of its own (and no XDG folders), so it starts from an empty store and
 # never writes into the real home.
@@ -16,6 +17,12 @@ want_exit=${want_exit:-0}
 args=$(sed -n 's/^# args: *//p' "$script" | head -n1)
 mode=--headless
 grep -qx '# windowed' "$script" && mode=
+# A windowed script without a display is skipped (the status the suite reads as a skip), the
+# way the window and render tests skip.
+if [ -z "$mode" ] && [ -z "${DISPLAY:-}" ]; then
+  echo "run_script: skipped: DISPLAY is not set: this script runs in a window (the test command runs it under Xvfb)"
+  exit 77
+fi
 
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT

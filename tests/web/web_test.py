@@ -28,12 +28,15 @@ import serve  # noqa: E402  (the project's server of the site, as scripts/web.sh
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCRIPTS = os.path.join(HERE, "scripts")
-# The desktop binary's own scripts (tests/app/scripts), played in the page as well.
+# The desktop binary's own scripts (tests/app/scripts) that are played in the page as well, and
+# what each shows of the page's own parts. The others play the same code as on the desktop,
+# which the desktop's run of them and the WebAssembly end-to-end tests cover (and the page's
+# store's floats, which pick_and_drop_green_key would show in 10 s, storage_prefs_test does).
 DESKTOP_SCRIPTS = os.path.join(os.path.dirname(HERE), "app", "scripts")
-# The ones the page cannot play as the desktop does, and why.
-DESKTOP_ONLY = {
-    "headless_screenshot": "it wants a run without a window, which a page always has",
-    "windowed_screenshots": "its pictures are written into the page's memory, out of the test's reach",
+IN_THE_PAGE = {
+    "unmet_pref": "a value read from the page's store keeps its type (an integer)",
+    "frames_cap": "--frames counts the page's fixed steps and cuts the script short",
+    "frames_cap_met": "a script that ends on the last fixed step --frames allows passes",
 }
 WIDTH, HEIGHT = 1280, 720
 
@@ -396,15 +399,13 @@ class Suite:
                            {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1,
                             "mobile": False})
 
-    def test_the_desktop_scripts_end_the_same_in_the_page(self):
+    def test_the_desktop_scripts_of_the_pages_store_and_step_end_the_same_in_the_page(self):
         # Each script says in its comments how its run ends (see tests/app/run_script.sh):
         # the exit status, what the output holds, the options it runs with, here turned into
         # the page's address.
         wrong = []
-        for name in sorted(os.listdir(DESKTOP_SCRIPTS)):
-            stem, ext = os.path.splitext(name)
-            if ext != ".script" or stem in DESKTOP_ONLY:
-                continue
+        for stem in sorted(IN_THE_PAGE):
+            name = f"{stem}.script"
             with open(os.path.join(DESKTOP_SCRIPTS, name)) as f:
                 header = [line[2:].rstrip("\n") for line in f if line.startswith("# ")]
             want = int(next((h[5:] for h in header if h.startswith("exit:")), "0"))
@@ -418,13 +419,13 @@ class Suite:
                 elif option == "--mute":
                     pass
                 else:
-                    raise Failure(f"{name}: the page has no {option}; list it in DESKTOP_ONLY")
+                    raise Failure(f"{name}: the page has no {option}")
             self.fresh_page()
             code = self.run_page(timeout=120, **params)
             lines = self.page.lines()
             missing = [s for s in says if not any(s in line for line in lines)]
             if code != want or missing:
-                wrong.append(f"{name}: exit {code} (wanted {want})" +
+                wrong.append(f"{name} ({IN_THE_PAGE[stem]}): exit {code} (wanted {want})" +
                              (f", no line holds {missing}" if missing else "") +
                              f"\n{self.log_tail(8)}")
         check(not wrong, "\n".join(wrong))

@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -65,14 +67,14 @@ class DiskAudio : public ::testing::Test {
     ::unsetenv("SDL_AUDIODRIVER");
     ::unsetenv("SDL_DISKAUDIOFILE");
   }
-  // Runs `body` with an open device, lets the driver write for a while, closes the device and
-  // reads what it wrote.
-  Recording Record(const std::function<void(MixerAudio&)>& body, int milliseconds = 350) {
+  // Runs `body` with an open device, waits until the driver has written `seconds` more of
+  // sound after it, closes the device and reads what it wrote.
+  Recording Record(const std::function<void(MixerAudio&)>& body, double seconds = 0.35) {
     {
       MixerAudio device(log_);
       EXPECT_FALSE(device.silent()) << (log_.Lines().empty() ? "" : log_.Lines().back());
       body(device);
-      std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+      EXPECT_TRUE(AwaitWritten(seconds));
     }
     Recording r;
     std::ifstream in(path_, std::ios::binary);
@@ -83,6 +85,25 @@ class DiskAudio : public ::testing::Test {
     in.read(reinterpret_cast<char*>(r.samples.data()),
             static_cast<std::streamsize>(r.samples.size() * sizeof(int16_t)));
     return r;
+  }
+  // Waits until the device has written `seconds` of sound (44.1 kHz, 16-bit stereo) beyond what
+  // the file held when called: the driver writes at the sound card's pace, so on a busy machine
+  // that takes longer than the seconds themselves. False after 20 s without.
+  ::testing::AssertionResult AwaitWritten(double seconds) {
+    const auto want = Written() + static_cast<std::uintmax_t>(seconds * 44100.0 * 4.0);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (Written() < want) {
+      if (std::chrono::steady_clock::now() > until)
+        return ::testing::AssertionFailure()
+               << "the device wrote " << Written() << " bytes, wanted " << want << " within 20 s";
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return ::testing::AssertionSuccess();
+  }
+  std::uintmax_t Written() const {
+    std::error_code e;
+    const std::uintmax_t size = std::filesystem::file_size(path_, e);
+    return e ? 0 : size;
   }
   platform::Log log_;
   std::string path_;
@@ -107,7 +128,8 @@ TEST_F(DiskAudio, NothingIsHeardWhileThePauseOrTheBackgroundHolds) {
       else
         d.SetPaused(true);
       voice = d.Play(clip, {1.0f, 0.0f}, true);
-      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      // Long enough for the tone to be heard, were it not held.
+      ASSERT_TRUE(AwaitWritten(0.15));
       // Held, not stopped: it goes on from where it stood once the hold is lifted.
       EXPECT_TRUE(d.IsPlaying(voice));
     });
@@ -151,7 +173,7 @@ TEST_F(DiskAudio, ThirtyTwoVoicesAtOnceAndTheNextIsRefused) {
           EXPECT_GT(d.Play(clip, {0.02f, 0}, true), 0);
         EXPECT_EQ(d.Play(clip, {0.02f, 0}, true), 0);
       },
-      50);
+      0.05);
 }
 
 // A small world: the main camera at the origin looking down +z (its right is +x), and one
@@ -195,7 +217,8 @@ TEST_F(DiskAudio, AFarSourceIsQuieterThanANearOne) {
           World w(d, where);
           w.source->Play();
           w.engine->Frame(1.0f / 60.0f);
-          std::this_thread::sleep_for(std::chrono::milliseconds(300));
+          // While the world and its source last.
+          ASSERT_TRUE(AwaitWritten(0.3));
         },
         0);
   };
@@ -214,7 +237,7 @@ TEST_F(DiskAudio, ASourceToTheRightIsLouderInTheRightEar) {
         World w(d, {6, 0, 1});
         w.source->Play();
         w.engine->Frame(1.0f / 60.0f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(AwaitWritten(0.3));
       },
       0);
   EXPECT_GT(r.Energy(1), 3.0 * r.Energy(0));

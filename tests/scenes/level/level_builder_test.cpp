@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+
 #include "platform/physics.h"
 #include "platform/ui.h"
 #include "tests/support/level_session.h"
@@ -12,32 +15,6 @@ using game::InventoryManager;
 using level_test::LevelSession;
 using platform::GameObject;
 
-// The prompts that use items, open padlocks and doors, with the focus ray's field for each.
-struct UsePrompt {
-  const char* name;
-  GameObject* game::Player::*field;
-};
-using P = game::Player;
-const UsePrompt kUsePrompts[] = {
-    {"GreenDoorHand", &P::GreenDoorHand},
-    {"GreenLockHand", &P::GreenLockHand},
-    {"RedDoorHand", &P::RedDoorHand},
-    {"RedLockHand", &P::RedLockHand},
-    {"WhiteLockHand", &P::WhiteLockHand},
-    {"BlueDoorHand", &P::BlueDoorHand},
-    {"BlueLockHand", &P::BlueLockHand},
-    {"OrangeDoorHand", &P::OrangeDoorHand},
-    {"OrangeLockHand", &P::OrangeLockHand},
-    {"YellowDoorHand", &P::YellowDoorHand},
-    {"PlankPlaceHand", &P::PlankPlaceHand},
-    {"Circus_BoardHand", &P::Circus_BoardHand},
-    {"Escape_BoardHand", &P::Escape_BoardHand},
-    {"WaterGunPlaceHand", &P::WaterGunPlaceHand},
-    {"CodePlaceHand", &P::CodePlaceHand},
-    {"Mallet_Receiver_Hand", &P::Mallet_Receiver_Hand},
-    {"Hammer_Plak_Down_Hand", &P::Hammer_Plak_Down_Hand},
-    {"Hammer_Plak_Up_Hand", &P::Hammer_Plak_Up_Hand},
-};
 const char* const kTargets[] = {"GREEN_DOOR",        "Green_Lock",        "RED_DOOR",
                                 "Red_Lock",          "BLUE_DOOR",         "Blue_Lock",
                                 "ORANGE_DOOR",       "Orange_Lock",       "YELLOW_DOOR",
@@ -53,21 +30,24 @@ class LevelBuild : public ::testing::TestWithParam<int> {
   void SetUp() override { s.Boot(GetParam()); }
 };
 
-TEST_P(LevelBuild, HoldsEveryPromptHiddenAndBoundOnceToTheFocusRaysField) {
-  for (const game::ItemInfo& item : game::kItems) {
-    GameObject& g = s.Get(item.pickPrompt);
-    EXPECT_FALSE(g.activeSelf()) << item.pickPrompt;
-    auto* b = g.GetComponent<platform::Button>();
-    ASSERT_NE(b, nullptr) << item.pickPrompt;
-    EXPECT_EQ(b->onClick.size(), 1u) << item.pickPrompt;
+// Which prompt the focus ray shows for which target, the carnival's approach test walks up to
+// each and sees; here, every prompt of the level (a button named ...Hand) starts hidden and a
+// press runs exactly one operation (bound twice, one press would act twice).
+TEST_P(LevelBuild, EveryPromptStartsHiddenAndIsBoundToOneOperation) {
+  int prompts = 0;
+  for (const auto& o : s.runner.scene().objects()) {
+    const std::string& name = o->name;
+    auto* b = o->GetComponent<platform::Button>();
+    if (!b || name.size() < 4 || name.compare(name.size() - 4, 4, "Hand") != 0) continue;
+    ++prompts;
+    EXPECT_FALSE(o->activeInHierarchy()) << name << " shows before anything is in focus";
+    EXPECT_EQ(b->onClick.size(), 1u) << name;
   }
-  for (const UsePrompt& u : kUsePrompts) {
-    GameObject& g = s.Get(u.name);
-    EXPECT_EQ(s.focus().*u.field, &g) << u.name << ": the focus ray shows another object";
-    EXPECT_FALSE(g.activeSelf()) << u.name;
-    auto* b = g.GetComponent<platform::Button>();
-    ASSERT_NE(b, nullptr) << u.name;
-    EXPECT_EQ(b->onClick.size(), 1u) << u.name << " is not bound to its operation";
+  // Beyond the items' take and drop prompts, those that use items and open padlocks and doors.
+  EXPECT_GT(prompts, 2 * int(std::size(game::kItems)));
+  for (const game::ItemInfo& item : game::kItems) {
+    EXPECT_FALSE(s.Active(item.pickPrompt)) << item.pickPrompt;
+    EXPECT_FALSE(s.Active(item.dropPrompt)) << item.dropPrompt;
   }
 }
 

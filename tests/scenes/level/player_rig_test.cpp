@@ -39,8 +39,6 @@ TEST(PlayerRig, ThePlayerIsATaggedCapsuleOnItsOwnLayerThatNeverTips) {
     EXPECT_EQ(b.r.scene().FindWithTag("Player"), b.rig.player);
     EXPECT_EQ(b.rig.player->layer, 8);
     EXPECT_EQ((1u << b.rig.player->layer) & 5u, 0u) << "outside the head-room probe's layers";
-    EXPECT_FLOAT_EQ(b.rig.capsule->height(), 1.725f);
-    EXPECT_EQ(b.rig.capsule->center(), (platform::Vec3{0, 1.5065f, 0}));
     auto c = b.rig.body->constraints();
     EXPECT_TRUE(c.freezeRotationX && c.freezeRotationY && c.freezeRotationZ);
     EXPECT_EQ(b.rig.walker->characterInput, b.rig.input);
@@ -49,6 +47,21 @@ TEST(PlayerRig, ThePlayerIsATaggedCapsuleOnItsOwnLayerThatNeverTips) {
     EXPECT_EQ(b.rig.crouchHead->gameObject()->name, "CrouchHead");
     EXPECT_EQ(b.rig.movementAudio->footstepClips.size(), 4u);
     EXPECT_TRUE(b.rig.movementAudio->jumpClip && b.rig.movementAudio->landClip);
+  }
+}
+
+// The capsule the rig is built with is the one the crouch control stands the player up in: a
+// crouch and a stand give back the player's size from the start.
+TEST(PlayerRig, ThePlayerIsBuiltStandingAsTheCrouchControlStandsHim) {
+  for (bool firstPerson : {false, true}) {
+    Built b(firstPerson);
+    const float height = b.rig.capsule->height();
+    const platform::Vec3 centre = b.rig.capsule->center();
+    b.r.Tap("Crouch_Button", 5);
+    EXPECT_LT(b.rig.capsule->height(), height) << "the crouch did not take";
+    b.r.Tap("Crouch_Button", 5);
+    EXPECT_FLOAT_EQ(b.rig.capsule->height(), height);
+    EXPECT_EQ(b.rig.capsule->center(), centre);
   }
 }
 
