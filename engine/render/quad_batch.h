@@ -19,6 +19,7 @@ class QuadBatch {
     glm::mat4 transform{1};
     glm::vec3 fogColor{0};
     float fog = 0;
+    glm::vec4 tint{0};  // the world's veil, for text standing in it
   };
   QuadBatch();
   ~QuadBatch();
@@ -33,7 +34,7 @@ class QuadBatch {
   // A compiled quad program for each mode, and where its uniforms are.
   struct Program {
     GLuint id = 0;
-    GLint transform = -1, texture = -1, fogColor = -1, fog = -1;
+    GLint transform = -1, texture = -1, fogColor = -1, fog = -1, tint = -1;
   };
   using Programs = Program[3];
   // Uploads and draws everything added, then starts afresh; returns the draw calls made.
