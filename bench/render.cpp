@@ -1,9 +1,15 @@
 // The level drawn in a real window at 1280 x 720: the whole frame the player waits for (the
 // engine frame, the draw, the swap), with vsync and the cap off, the camera turning a full
-// circle over 600 frames so every side of the level is drawn. Counters: frames per second and
-// draw calls per frame. Needs a display (the test command runs the benchmarks under Xvfb);
-// without one it says so and skips.
+// circle over 600 frames so every side of the level is drawn. The second argument is the
+// render scale in hundredths, 0 for the renderer's own choice (which steps down while frames
+// run over 1/60 s). Counters: frames per second, draw calls and state changes per frame, the
+// 3D pass's mean scale, and its overdraw (fragments shaded per pixel, and per pixel that a mesh
+// covers, in the order the lists give, measured on one frame in every 60). Needs a display
+// (the test command runs the benchmarks under Xvfb); without one it says so and skips. The
+// cpu_ms counter is the CPU time of all the process's threads per frame.
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <string>
@@ -17,6 +23,15 @@
 namespace {
 
 constexpr int kFrames = 600;
+
+// CPU time of every thread of the process (the driver's rasteriser threads too): on a shared
+// machine a steadier measure of a frame's work than the wall clock.
+double ProcessCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
 
 void BM_RenderLevel(benchmark::State& state) {
   const char* display = std::getenv("DISPLAY");
@@ -39,6 +54,7 @@ void BM_RenderLevel(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
+  renderer->SetRenderScale(float(state.range(1)) / 100.0f);
   app::Runner runner;
   window->ApplyScreen(runner.engine());
   runner.Boot(static_cast<int>(state.range(0)));
@@ -46,8 +62,10 @@ void BM_RenderLevel(benchmark::State& state) {
   if (platform::GameObject* rig = runner.Find("CameraRig"))
     look = rig->GetComponent<kit::CameraController>();
 
-  int frame = 0;
-  double drawCalls = 0;
+  const double cpuStart = ProcessCpuSeconds();
+  double cpuPaused = 0;
+  int frame = 0, measured = 0;
+  double drawCalls = 0, stateChanges = 0, scale = 0, overdraw = 0, overdrawCovered = 0;
   for (auto _ : state) {
     if (look) look->SetRotationAngles(0, float(frame) * 360.0f / kFrames);
     window->PumpEvents(runner.engine());
@@ -55,14 +73,30 @@ void BM_RenderLevel(benchmark::State& state) {
     renderer->Render(runner.engine().scenes(), runner.engine().screen());
     window->Present();
     drawCalls += renderer->lastDrawCalls();
+    stateChanges += renderer->lastFrame().stateChanges;
+    scale += renderer->lastFrame().renderScale;
+    if (frame % 60 == 30) {
+      state.PauseTiming();
+      const double pausedAt = ProcessCpuSeconds();
+      const auto o = renderer->MeasureOverdraw(renderer->lastLists());
+      overdraw += o.perPixel;
+      overdrawCovered += o.perCovered;
+      ++measured;
+      cpuPaused += ProcessCpuSeconds() - pausedAt;
+      state.ResumeTiming();
+    }
     ++frame;
   }
   state.counters["fps"] = benchmark::Counter(double(frame), benchmark::Counter::kIsRate);
+  state.counters["cpu_ms"] = frame ? (ProcessCpuSeconds() - cpuStart - cpuPaused) * 1e3 / frame : 0;
   state.counters["draw_calls"] = frame ? drawCalls / frame : 0;
+  state.counters["state_changes"] = frame ? stateChanges / frame : 0;
+  state.counters["scale"] = frame ? scale / frame : 0;
+  state.counters["overdraw"] = measured ? overdraw / measured : 0;
+  state.counters["overdraw_covered"] = measured ? overdrawCovered / measured : 0;
 }
 BENCHMARK(BM_RenderLevel)
-    ->Arg(4)
-    ->Arg(5)
+    ->ArgsProduct({{4, 5}, {100, 60, 35, 0}})
     ->Iterations(kFrames)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -64,6 +64,8 @@ struct Surface {
 struct MeshDraw {
   std::shared_ptr<const platform::Mesh> mesh;
   unsigned revision = 0;
+  // The part of the mesh's triangles, in the order of ClusterMesh; a count of 0 is all of them.
+  unsigned firstIndex = 0, indexCount = 0;
   Surface surface;
   Mat4 world;
   bool mirrored = false;                // a mirroring scale turns the winding round
@@ -123,6 +125,7 @@ struct FrameLists {
   Color worldTint{0, 0, 0, 0};
   std::vector<UiDraw> ui;  // canvas order, back to front
   int meshesCulled = 0;
+  int partsCulled = 0;  // parts of large meshes outside the view
 };
 
 // True when two frames' world passes would draw the same pixels (UI aside): a still world is

@@ -209,7 +209,8 @@ bool SameDraws(const std::vector<MeshDraw>& a, const std::vector<MeshDraw>& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     const MeshDraw &x = a[i], &y = b[i];
-    if (x.mesh != y.mesh || x.revision != y.revision || x.surface.material != y.surface.material ||
+    if (x.mesh != y.mesh || x.revision != y.revision || x.firstIndex != y.firstIndex ||
+        x.indexCount != y.indexCount || x.surface.material != y.surface.material ||
         x.surface.texture != y.surface.texture || !SameColor(x.surface.color, y.surface.color) ||
         !SameColor(x.surface.emission, y.surface.emission) || !(x.world == y.world) ||
         x.lightCount != y.lightCount)
@@ -266,19 +267,16 @@ const DrawListBuilder::MeshInfo& DrawListBuilder::Info(
   info.revision = mesh->revision;
   info.vertexCount = mesh->vertices.size();
   info.indexCount = mesh->indices.size();
-  const size_t n = mesh->vertices.size();
-  if (n == 0) return info;
-  const size_t indices = mesh->indices.empty() ? n : mesh->indices.size();
-  if (indices < 3) return info;
-  for (unsigned i : mesh->indices)
-    if (i >= n) return info;  // a broken mesh draws nothing rather than reading past its end
-  Vec3 lo = mesh->vertices[0], hi = lo;
-  for (const Vec3& p : mesh->vertices) {
-    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+  ClusteredMesh clustered = ClusterMesh(*mesh);
+  if (!clustered.valid) return info;
+  Vec3 lo = clustered.clusters[0].lo, hi = clustered.clusters[0].hi;
+  for (const MeshCluster& c : clustered.clusters) {
+    lo = {std::min(lo.x, c.lo.x), std::min(lo.y, c.lo.y), std::min(lo.z, c.lo.z)};
+    hi = {std::max(hi.x, c.hi.x), std::max(hi.y, c.hi.y), std::max(hi.z, c.hi.z)};
   }
   info.lo = lo;
   info.hi = hi;
+  if (clustered.clusters.size() > 1) info.clusters = std::move(clustered.clusters);
   info.drawable = true;
   return info;
 }
@@ -324,6 +322,7 @@ void DrawListBuilder::Build(const platform::SceneManager& scenes, const platform
   lists.ui.clear();
   lists.worldTint = Color{0, 0, 0, 0};
   lists.meshesCulled = 0;
+  lists.partsCulled = 0;
   lists.look = LookOf(scenes);
   if (screen.width > 0 && screen.height > 0) {  // a minimised window: nothing to see
     BuildWorld(scenes, lists);
@@ -418,18 +417,62 @@ void DrawListBuilder::BuildWorld(const platform::SceneManager& scenes, FrameList
     }
     d.mirrored = d.world.Determinant3() < 0;
     d.distance = (center - cameraPosition).Magnitude();
+    // The lights are the whole mesh's, whichever of its parts are drawn: a room looks the same
+    // however much of it is in view.
     d.lightsFirst = int(lists.chosenLights.size());
     d.lightCount = chooseLights(center, extent.Magnitude());
     d.source = &object;
-    if (!translucent) {
-      const auto step = std::uint64_t(
-          std::min(4095.0f, std::log2(1.0f + std::max(0.0f, d.distance)) * kDepthStepsPerDoubling));
-      d.sortKey = step << 52 | std::uint64_t(d.surface.texture ? 1 : 0) << 51 |
-                  std::uint64_t(d.lightCount) << 47 |
-                  (textureIds.Of(d.surface.texture.get()) & 0x7fff) << 32 |
-                  (materialIds.Of(material) & 0xffff) << 16 | (meshIds.Of(mesh.get()) & 0xffff);
+    auto push = [&](MeshDraw draw) {
+      if (!translucent) {
+        const auto step = std::uint64_t(std::min(
+            4095.0f, std::log2(1.0f + std::max(0.0f, draw.distance)) * kDepthStepsPerDoubling));
+        draw.sortKey = step << 52 | std::uint64_t(draw.surface.texture ? 1 : 0) << 51 |
+                       std::uint64_t(draw.lightCount) << 47 |
+                       (textureIds.Of(draw.surface.texture.get()) & 0x7fff) << 32 |
+                       (materialIds.Of(material) & 0xffff) << 16 |
+                       (meshIds.Of(mesh.get()) & 0xffff);
+      }
+      (translucent ? lists.blended : lists.opaque).push_back(std::move(draw));
+    };
+    if (info.clusters.empty()) {
+      push(std::move(d));
+      return;
     }
-    (translucent ? lists.blended : lists.opaque).push_back(std::move(d));
+    // A large mesh: the runs of its parts in view, each drawn (and sorted) on its own.
+    bool open = false;
+    MeshDraw run;
+    Vec3 runLo, runHi;
+    auto close = [&] {
+      if (!open) return;
+      const Vec3 c = (runLo + runHi) * 0.5f;
+      run.distance = (c - cameraPosition).Magnitude();
+      push(std::move(run));
+      open = false;
+    };
+    for (const MeshCluster& part : info.clusters) {
+      Vec3 pc, pe;
+      WorldBounds(d.world, part.lo, part.hi, &pc, &pe);
+      if (!frustum.Visible(pc, pe)) {
+        ++lists.partsCulled;
+        close();
+        continue;
+      }
+      const Vec3 plo = pc - pe, phi = pc + pe;
+      if (open && run.firstIndex + run.indexCount == part.firstIndex) {
+        run.indexCount += part.indexCount;
+        runLo = {std::min(runLo.x, plo.x), std::min(runLo.y, plo.y), std::min(runLo.z, plo.z)};
+        runHi = {std::max(runHi.x, phi.x), std::max(runHi.y, phi.y), std::max(runHi.z, phi.z)};
+      } else {
+        close();
+        run = d;
+        run.firstIndex = part.firstIndex;
+        run.indexCount = part.indexCount;
+        runLo = plo;
+        runHi = phi;
+        open = true;
+      }
+    }
+    close();
   };
   for (platform::Scene* s : scenes.loadedScenes()) {
     s->ForEachComponent<platform::MeshRenderer>([&](const platform::MeshRenderer& r) {

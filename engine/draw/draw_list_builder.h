@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "engine/draw/draw_list.h"
+#include "engine/draw/mesh_clusters.h"
 #include "platform/engine.h"
 
 namespace platform {
@@ -41,6 +42,7 @@ class DrawListBuilder {
     size_t vertexCount = 0, indexCount = 0;
     Vec3 lo, hi;
     bool drawable = false;
+    std::vector<MeshCluster> clusters;
   };
   struct TextureInfo {
     std::weak_ptr<const platform::Texture> source;

@@ -209,7 +209,7 @@ in vec2 vUv;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-  fragColor = vec4(texture(uTexture, vUv).rgb, 1.0);
+  fragColor = texture(uTexture, vUv);
 }
 )";
 

@@ -186,7 +186,14 @@ void WorldPass::DrawList(const std::vector<draw::MeshDraw>& list, const draw::Fr
       glUniform4fv(p->pointPosition, p->pointLights, glm::value_ptr(positions[0]));
       glUniform3fv(p->pointColor, p->pointLights, glm::value_ptr(colors[0]));
     }
-    glDrawElements(GL_TRIANGLES, mesh.indexCount, mesh.indexType, nullptr);
+    GLsizei count = mesh.indexCount;
+    const void* first = nullptr;
+    if (d.indexCount > 0 && d.firstIndex + d.indexCount <= unsigned(mesh.indexCount)) {
+      count = GLsizei(d.indexCount);
+      const size_t bytes = mesh.indexType == GL_UNSIGNED_SHORT ? 2 : 4;
+      first = reinterpret_cast<const void*>(size_t(d.firstIndex) * bytes);
+    }
+    glDrawElements(GL_TRIANGLES, count, mesh.indexType, first);
     ++gpu.stats.drawCalls;
     ++gpu.stats.meshesDrawn;
   }
