@@ -115,6 +115,28 @@ TEST_F(LevelRenderTest, EachLevelSceneShowsItsRoomsUnderItsHud) {
   }
 }
 
+// Behind the pause panel the level stands still (time scale 0): its picture is drawn once and
+// shown again under the panel, and drawn afresh once the game goes on.
+TEST_F(LevelRenderTest, APausedLevelIsDrawnOnceAndShownAgainUnderThePausePanel) {
+  ASSERT_TRUE(Open());
+  runner.Boot(4);
+  runner.Frames(30);
+  ASSERT_TRUE(runner.Tap("PauseButton"));
+  ASSERT_TRUE(runner.Get("PausePanel").activeInHierarchy());
+  int reused = 0;
+  for (int i = 0; i < 10; ++i) {
+    Frame();
+    if (renderer->lastFrame().worldReused) ++reused;
+  }
+  EXPECT_GE(reused, 8) << "at most the first two frames of the pause draw the world";
+  ASSERT_TRUE(runner.Tap("Resume"));
+  runner.Frames(30);
+  Frame();
+  Frame();
+  EXPECT_FALSE(renderer->lastFrame().worldReused) << "the chasers move again";
+  EXPECT_GT(renderer->lastFrame().meshesDrawn, 10);
+}
+
 // Every screen of the build, drawn once it has settled: something is on screen (not one flat
 // colour), and the pictures can be kept to look at.
 TEST_F(LevelRenderTest, EveryScreenOfTheBuildDrawsSomething) {
