@@ -88,7 +88,9 @@ void main() {
   base *= texture(uTexture, vUv);
 #endif
   vec3 color = base.rgb * vLight + uEmission;
-  fragColor = vec4(mix(mix(uFogColor, color, vFog), uTint.rgb, uTint.a), base.a);
+  // The screen holds no more than white: a glow past it is white under the veil too.
+  vec3 shown = clamp(mix(uFogColor, color, vFog), 0.0, 1.0);
+  fragColor = vec4(mix(shown, uTint.rgb, uTint.a), base.a);
 }
 )";
 
@@ -126,7 +128,7 @@ void main() {
   h = (h ^ (h >> 13u)) * 1274126177u;
   float star = float((h >> 8u) % 1000u < 3u);
   color += vec3(star * smoothstep(0.05, 0.4, up) * 0.6);
-  fragColor = vec4(mix(color, uTint.rgb, uTint.a), 1.0);
+  fragColor = vec4(mix(clamp(color, 0.0, 1.0), uTint.rgb, uTint.a), 1.0);
 }
 )";
 
