@@ -35,19 +35,43 @@ float RenderScale::Update(int width, int height, double frameSeconds) {
     height_ = height;
     level_ = 0;
     overFor_ = insideFor_ = 0;
+    overTime_ = 0;
+    overFrames_ = 0;
     failures_.clear();
+    meanOver_.clear();
+    floor_ = -1;
   }
   auto scaleAt = [&](int level) { return std::max(kLowest, top * std::pow(kStep, float(level))); };
   if (frameSeconds > 0 && frameSeconds < kGap) {
     sinceStepUp_ += frameSeconds;
     if (frameSeconds > budget_ * kOverBy) {
       overFor_ += frameSeconds;
+      overTime_ += frameSeconds;
+      ++overFrames_;
       insideFor_ = 0;
     } else if (frameSeconds <= budget_ * kInsideBy) {
       insideFor_ += frameSeconds;
       overFor_ = 0;
+      overTime_ = 0;
+      overFrames_ = 0;
     }
-    if (overFor_ >= kHoldSeconds && scaleAt(level_ + 1) < scaleAt(level_)) {
+    if (overFor_ >= kHoldSeconds) {
+      const double mean = overTime_ / std::max(overFrames_, 1);
+      if (meanOver_.size() <= size_t(level_)) meanOver_.resize(size_t(level_) + 1, 0);
+      meanOver_[size_t(level_)] = mean;
+      overTime_ = 0;
+      overFrames_ = 0;
+      if (level_ > 0 && floor_ < 0 && meanOver_[size_t(level_ - 1)] > 0 &&
+          mean > meanOver_[size_t(level_ - 1)] * (1.0 - kWorthIt)) {
+        // The last step down bought nothing: take it back and go no lower.
+        --level_;
+        floor_ = level_;
+        overFor_ = insideFor_ = 0;
+        return current_ = scaleAt(level_);
+      }
+    }
+    const bool lowerAllowed = floor_ < 0 || level_ < floor_;
+    if (overFor_ >= kHoldSeconds && lowerAllowed && scaleAt(level_ + 1) < scaleAt(level_)) {
       if (sinceStepUp_ < 2 * kHoldSeconds + 1e-9) {
         if (failures_.size() <= size_t(level_)) failures_.resize(size_t(level_) + 1, 0);
         ++failures_[size_t(level_)];
