@@ -96,6 +96,10 @@ class Wiring {
   // The screen's insets changed (a browser page's notch after a turn of the phone): windowed,
   // the window's screen takes them from the next frame on; headless, the engine's screen at once.
   void SetSafeArea(const std::array<int, 4>& insets);
+  // The window's GL context was lost (a browser's webglcontextlost) or made again: the renderer
+  // lets go of what it held, then makes it again from its caches. Headless: nothing to do.
+  void RenderContextLost();
+  bool RenderContextRestored(std::string* error);
   // Windowed: shows the frame just drawn (and waits for the frame cap). Headless: nothing.
   void Present();
   // Writes the last frame drawn as a PNG. False with a reason when headless or it fails.

@@ -131,6 +131,9 @@ struct GlesRenderer::Impl {
   draw::RenderScale scale;
   std::chrono::steady_clock::time_point lastFrame{};
   bool anyFrame = false;
+  // Between a lost context and its restoring nothing is drawn: a program compiled then would
+  // fail and be given up for good.
+  bool lost = false;
   int frame = 0;
   std::string passError;
 
@@ -147,6 +150,61 @@ struct GlesRenderer::Impl {
     for (GLuint p : {gpu.countProgram.id, gpu.skyProgram, gpu.blitProgram, gpu.quads[0].id,
                      gpu.quads[1].id, gpu.quads[2].id})
       if (p) glDeleteProgram(p);
+  }
+
+  // What every frame needs from the context, made at start and again after a lost one.
+  bool MakeContextObjects(std::string* error) {
+    // Only the UI's programs now: every screen has a UI, and the world's variants are compiled
+    // the first time a frame draws with them (the menu needs none of them).
+    const struct {
+      const char* name;
+      const char* fragment;
+    } quadKinds[3] = {{"quad", shaders::kQuadFragmentPlain},
+                      {"glyphs", shaders::kQuadFragmentGlyphs},
+                      {"sprite", shaders::kQuadFragmentSprite}};
+    for (int i = 0; i < 3; ++i) {
+      QuadBatch::Program& p = gpu.quads[i];
+      p.id = CompileProgram(quadKinds[i].name, shaders::kQuadVertex, quadKinds[i].fragment, error);
+      if (!p.id) return false;
+      p.transform = glGetUniformLocation(p.id, "uTransform");
+      p.texture = glGetUniformLocation(p.id, "uTexture");
+      p.fogColor = glGetUniformLocation(p.id, "uFogColor");
+      p.fog = glGetUniformLocation(p.id, "uFog");
+      p.tint = glGetUniformLocation(p.id, "uTint");
+    }
+
+    glGenTextures(1, &gpu.fontTexture);
+    glBindTexture(GL_TEXTURE_2D, gpu.fontTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, gpu.font->width(), gpu.font->height(), 0, GL_RED,
+                 GL_UNSIGNED_BYTE, gpu.font->pixels().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    glGenVertexArrays(1, &gpu.emptyVao);
+    gpu.meshes = std::make_unique<MeshCache>();
+    gpu.textures = std::make_unique<TextureCache>();
+    gpu.worldText = std::make_unique<QuadBatch>();
+    gpu.ui = std::make_unique<QuadBatch>();
+    return true;
+  }
+
+  void ForgetContext() {
+    for (MeshProgram& p : gpu.meshPrograms) p = MeshProgram{};
+    gpu.countProgram = MeshProgram{};
+    gpu.skyProgram = gpu.blitProgram = 0;
+    gpu.skyFailed = gpu.blitFailed = false;
+    for (QuadBatch::Program& p : gpu.quads) p = QuadBatch::Program{};
+    gpu.fontTexture = 0;
+    gpu.emptyVao = 0;
+    gpu.meshes->Forget();
+    gpu.textures->Forget();
+    gpu.worldText->Forget();
+    gpu.ui->Forget();
+    worldTarget.Forget();
+    targetValid = previousValid = false;
   }
 
   void Run(Pass& pass, const draw::FrameLists& lists, const RenderTarget& target) {
@@ -173,41 +231,20 @@ std::unique_ptr<GlesRenderer> GlesRenderer::Create(const std::string& dataDir, s
   m.font = FontAtlas::Load(dataDir + "/fonts/DejaVuSans.ttf", error);
   if (!m.font) return nullptr;
 
-  // Only the UI's programs now: every screen has a UI, and the world's variants are compiled
-  // the first time a frame draws with them (the menu needs none of them).
-  const struct {
-    const char* name;
-    const char* fragment;
-  } quadKinds[3] = {{"quad", shaders::kQuadFragmentPlain},
-                    {"glyphs", shaders::kQuadFragmentGlyphs},
-                    {"sprite", shaders::kQuadFragmentSprite}};
-  for (int i = 0; i < 3; ++i) {
-    QuadBatch::Program& p = m.quads[i];
-    p.id = CompileProgram(quadKinds[i].name, shaders::kQuadVertex, quadKinds[i].fragment, error);
-    if (!p.id) return nullptr;
-    p.transform = glGetUniformLocation(p.id, "uTransform");
-    p.texture = glGetUniformLocation(p.id, "uTexture");
-    p.fogColor = glGetUniformLocation(p.id, "uFogColor");
-    p.fog = glGetUniformLocation(p.id, "uFog");
-    p.tint = glGetUniformLocation(p.id, "uTint");
-  }
-
-  glGenTextures(1, &m.fontTexture);
-  glBindTexture(GL_TEXTURE_2D, m.fontTexture);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, m.font->width(), m.font->height(), 0, GL_RED,
-               GL_UNSIGNED_BYTE, m.font->pixels().data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-
-  glGenVertexArrays(1, &m.emptyVao);
-  m.meshes = std::make_unique<MeshCache>();
-  m.textures = std::make_unique<TextureCache>();
-  m.worldText = std::make_unique<QuadBatch>();
-  m.ui = std::make_unique<QuadBatch>();
+  if (!r->impl_->MakeContextObjects(error)) return nullptr;
   return r;
+}
+
+void GlesRenderer::ContextLost() {
+  impl_->ForgetContext();
+  impl_->lost = true;
+}
+
+bool GlesRenderer::ContextRestored(std::string* error) {
+  impl_->ForgetContext();  // a restore without a loss reported first (a desktop driver's reset)
+  if (!impl_->MakeContextObjects(error)) return false;
+  impl_->lost = false;
+  return true;
 }
 
 void GlesRenderer::SetRenderScale(float scale) {
@@ -233,6 +270,7 @@ void GlesRenderer::Draw(const draw::FrameLists& lists) {
   Impl& m = *impl_;
   RenderContext& gpu = m.gpu;
   gpu.stats = {};
+  if (m.lost) return;
   gpu.stats.meshesCulled = lists.meshesCulled;
   const auto now = std::chrono::steady_clock::now();
   const double sinceLast =

@@ -12,10 +12,9 @@
 // gradient; a veil over the world folded into its colours; meshes and textures uploaded once
 // and again only when they change; programs compiled the first time a frame needs them; UI
 // images, sprites, wrapped and aligned texts; a render scale, fixed or chosen by the frame
-// times; an overdraw count. In debug builds the GL error state is checked after every pass.
-// Does not: shadows, skinning (a skinned body is drawn rigid at its object's pose), normal
-// maps, more than one camera per frame, UI masks, a lost context (a phone that drops it needs
-// the renderer made again).
+// times; an overdraw count; a lost context, made again from the caches. In debug builds the GL
+// error state is checked after every pass. Does not: shadows, skinning (a skinned body is drawn
+// rigid at its object's pose), normal maps, more than one camera per frame, UI masks.
 //
 // Create needs the window's GL context current; every call after that runs on that context,
 // and the renderer goes before the window does.
@@ -35,6 +34,14 @@ class GlesRenderer : public draw::ListRenderer {
   ~GlesRenderer() override;
 
   void Draw(const draw::FrameLists& lists) override;
+
+  // A lost context (a phone's browser backgrounded, a GPU reset): every GL name the renderer
+  // held is let go of without a GL call. ContextRestored, with the new context current, makes
+  // again what every frame needs (the UI's programs, the font's texture); programs, meshes and
+  // textures of the world follow from the caches' data the first time a frame draws them.
+  // False with a reason when a program does not compile in the new context.
+  void ContextLost();
+  bool ContextRestored(std::string* error);
 
   // The 3D pass's scale: 0 chooses it (see engine/draw/render_scale.h), else fixed.
   void SetRenderScale(float scale);

@@ -26,6 +26,10 @@ class QuadBatch {
   QuadBatch(const QuadBatch&) = delete;
   QuadBatch& operator=(const QuadBatch&) = delete;
 
+  // The context is gone: its names are let go of without a GL call (the destructor then frees
+  // nothing).
+  void Forget() { vao_ = vbo_ = 0; }
+
   void SetState(const State& state);
   // Corners in the transform's space (z = 0), counter-clockwise from the bottom left; uv of the
   // bottom-left and top-right corners.

@@ -107,3 +107,53 @@ TEST_F(PassTest, AFoldedVeilDimsTheWorldAndTheUiUnderItAsABlendedOneWould) {
 }
 
 }  // namespace
+
+namespace {
+
+// A context lost and made again is, to the renderer, a new context in which none of its old
+// names mean anything: here a new window's. The level is drawn again from the caches alone.
+class ContextTest : public render_test::RenderTest {
+ protected:
+  ContextTest() : RenderTest(app::Runner::Options{}) {}
+};
+
+TEST_F(ContextTest, AfterALostContextTheLevelIsDrawnAgainFromTheCaches) {
+  ASSERT_TRUE(Open());
+  runner.Boot(4);
+  runner.Frames(10);
+  const platform::Texture before = Frame();
+  ASSERT_GT(renderer->lastFrame().meshesDrawn, 10);
+
+  renderer->ContextLost();
+  Frame();  // nothing is drawn while the context is away, and nothing breaks
+  EXPECT_EQ(renderer->lastFrame().drawCalls, 0);
+  window.reset();
+  std::string error;
+  window = engine::window::Window::Open(Quick(), &error);
+  ASSERT_TRUE(window) << error;
+  window->ApplyScreen(runner.engine());
+  ASSERT_TRUE(renderer->ContextRestored(&error)) << error;
+
+  // The same frame of the game (the time does not move) drawn in the new context.
+  const platform::Texture after = [&] {
+    window->PumpEvents(runner.engine());
+    renderer->Render(runner.engine().scenes(), runner.engine().screen());
+    platform::Texture image = window->ReadPixels();
+    window->Present();
+    return image;
+  }();
+  EXPECT_GT(renderer->lastFrame().meshesDrawn, 10);
+  ASSERT_EQ(after.width, before.width);
+  ASSERT_EQ(after.height, before.height);
+  int differing = 0;
+  for (int y = 0; y < after.height; y += 7)
+    for (int x = 0; x < after.width; x += 7) {
+      const Pixel a = At(before, x, y), b = At(after, x, y);
+      if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 12) ++differing;
+    }
+  // The previous picture was one frame earlier: the chasers and the bulbs may have moved a
+  // little, the rest is the same.
+  EXPECT_LT(differing, (after.width / 7) * (after.height / 7) / 50);
+}
+
+}  // namespace
