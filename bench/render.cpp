@@ -4,13 +4,15 @@
 // render scale in hundredths, 0 for the renderer's own choice (which steps down while frames
 // run over 1/60 s). Counters: frames per second, draw calls and state changes per frame, the
 // 3D pass's mean scale, and its overdraw (fragments shaded per pixel, and per pixel that a mesh
-// covers, in the order the lists give, measured on one frame in every 60). Needs a display
+// covers, in the order the lists give, measured on one frame in every 60; and per covered pixel
+// with the opaque draws turned back to front, for what the order saves). Needs a display
 // (the test command runs the benchmarks under Xvfb); without one it says so and skips. The
 // cpu_ms counter is the CPU time of all the process's threads per frame.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -65,7 +67,8 @@ void BM_RenderLevel(benchmark::State& state) {
   const double cpuStart = ProcessCpuSeconds();
   double cpuPaused = 0;
   int frame = 0, measured = 0;
-  double drawCalls = 0, stateChanges = 0, scale = 0, overdraw = 0, overdrawCovered = 0;
+  double drawCalls = 0, stateChanges = 0, scale = 0, overdraw = 0, overdrawCovered = 0,
+         overdrawReversed = 0;
   for (auto _ : state) {
     if (look) look->SetRotationAngles(0, float(frame) * 360.0f / kFrames);
     window->PumpEvents(runner.engine());
@@ -81,6 +84,10 @@ void BM_RenderLevel(benchmark::State& state) {
       const auto o = renderer->MeasureOverdraw(renderer->lastLists());
       overdraw += o.perPixel;
       overdrawCovered += o.perCovered;
+      // The same frame's opaque draws the other way round: what the front-to-back order saves.
+      engine::draw::FrameLists reversed = renderer->lastLists();
+      std::reverse(reversed.opaque.begin(), reversed.opaque.end());
+      overdrawReversed += renderer->MeasureOverdraw(reversed).perCovered;
       ++measured;
       cpuPaused += ProcessCpuSeconds() - pausedAt;
       state.ResumeTiming();
@@ -94,6 +101,7 @@ void BM_RenderLevel(benchmark::State& state) {
   state.counters["scale"] = frame ? scale / frame : 0;
   state.counters["overdraw"] = measured ? overdraw / measured : 0;
   state.counters["overdraw_covered"] = measured ? overdrawCovered / measured : 0;
+  state.counters["overdraw_covered_back_to_front"] = measured ? overdrawReversed / measured : 0;
 }
 BENCHMARK(BM_RenderLevel)
     ->ArgsProduct({{4, 5}, {100, 60, 35, 0}})
