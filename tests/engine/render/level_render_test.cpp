@@ -107,6 +107,8 @@ TEST_F(LevelRenderTest, EachLevelSceneShowsItsRoomsUnderItsHud) {
       }
     EXPECT_GT(colours.size(), 12u) << "a drawn level, not a cleared screen";
     EXPECT_GT(renderer->lastFrame().meshesDrawn, 10);
+    // Debug builds check the GL error state after every pass.
+    EXPECT_EQ(renderer->passError(), "");
     for (const char* name : {"Jump_Button", "Crouch_Button"}) {
       const platform::Rect r = runner.engine().eventSystem().ScreenRectOf(runner.Get(name));
       Pixel p = At(image, platform::Vec2{r.x + 4, r.y + 4});

@@ -62,6 +62,7 @@ TEST_F(PassTest, AtHalfScaleTheWorldDrawsIntoAQuarterOfThePixelsAndTheUiStaysSha
   renderer->SetRenderScale(1.0f);
   Frame();
   EXPECT_EQ(renderer->lastFrame().worldWidth, W());
+  EXPECT_EQ(renderer->passError(), "") << "debug builds check each pass";
 }
 
 TEST_F(PassTest, AStillWorldIsShownAgainWithoutBeingDrawnWhileTheUiChangesOverIt) {
@@ -154,6 +155,7 @@ TEST_F(ContextTest, AfterALostContextTheLevelIsDrawnAgainFromTheCaches) {
   // The previous picture was one frame earlier: the chasers and the bulbs may have moved a
   // little, the rest is the same.
   EXPECT_LT(differing, (after.width / 7) * (after.height / 7) / 50);
+  EXPECT_EQ(renderer->passError(), "");
 }
 
 }  // namespace
