@@ -53,17 +53,18 @@ bool PlainStoreName(const std::string& name) {
 EM_JS(int, carnival_page_upright, (),
       { return window.carnivalUpright && window.carnivalUpright() ? 1 : 0; });
 
-bool g_hidden = false, g_upright = false, g_away = false;
+bool g_hidden = false, g_upright = false, g_lost = false, g_away = false;
 
 // Hidden or upright: the same background and foreground events a phone's system sends,
 // handled at once rather than at the next frame, which a hidden page may not get for a long
 // while.
 void FollowPage() {
-  const bool away = g_hidden || g_upright;
+  const bool away = g_hidden || g_upright || g_lost;
   if (!g_session || away == g_away) return;
   g_away = away;
   g_session->wiring().engine().log().Write(
       !away      ? "Page back: the game goes on"
+      : g_lost   ? "Page away (WebGL context lost): the game waits for it to come back"
       : g_hidden ? "Page away (hidden): the game waits"
                  : "Page away (upright): the game waits for the phone to be turned sideways");
   g_session->wiring().SystemBackground(away);
@@ -74,6 +75,29 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
   g_hidden = e->hidden;
   FollowPage();
   return EM_FALSE;
+}
+
+// The browser took the GPU away (a backgrounded page, a reset): the game waits as when hidden,
+// and the renderer makes its programs, buffers and textures again once the context is back.
+// Handling the loss (returning true) is what lets the browser restore the context at all.
+EM_BOOL OnContextLost(int, const void*, void*) {
+  if (!g_session) return EM_TRUE;
+  g_session->wiring().RenderContextLost();
+  g_lost = true;
+  FollowPage();
+  return EM_TRUE;
+}
+
+EM_BOOL OnContextRestored(int, const void*, void*) {
+  if (!g_session) return EM_TRUE;
+  std::string error;
+  const bool ok = g_session->wiring().RenderContextRestored(&error);
+  g_session->wiring().engine().log().Write(
+      ok ? "WebGL context restored: the renderer made its resources again"
+         : "WebGL context restored, but the renderer could not start again: " + error);
+  g_lost = false;
+  FollowPage();
+  return EM_TRUE;
 }
 
 void CheckUpright() {
@@ -154,6 +178,8 @@ int main(int argc, char** argv) {
     return status;
   }
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+  emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, OnContextLost);
+  emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, OnContextRestored);
   g_safeArea = line.safeArea;
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnResize);
   CheckUpright();  // a phone already upright when the page loads

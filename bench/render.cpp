@@ -1,10 +1,19 @@
 // The level drawn in a real window at 1280 x 720: the whole frame the player waits for (the
 // engine frame, the draw, the swap), with vsync and the cap off, the camera turning a full
-// circle over 600 frames so every side of the level is drawn. Counters: frames per second and
-// draw calls per frame. Needs a display (scripts/bench.sh gives it Xvfb); without one it says so
-// and skips. --frames=N draws N frames instead (the suite's check that it runs draws two).
+// circle over 600 frames so every side of the level is drawn. The second argument is the
+// render scale in hundredths, 0 for the renderer's own choice (which steps down while frames
+// run over 1/60 s). Counters: frames per second, draw calls and state changes per frame, the
+// 3D pass's mean scale, and its overdraw (fragments shaded per pixel, and per pixel that a mesh
+// covers, in the order the lists give, measured on one frame in every 60; and per covered pixel
+// with the opaque draws turned back to front, for what the order saves). Needs a display
+// (scripts/bench.sh gives it Xvfb); without one it says so and skips. --frames=N draws N frames
+// instead (the suite's check that it runs draws two). The
+// cpu_ms counter is the CPU time of all the process's threads per frame.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +28,15 @@
 namespace {
 
 int frames = 600;
+
+// CPU time of every thread of the process (the driver's rasteriser threads too): on a shared
+// machine a steadier measure of a frame's work than the wall clock.
+double ProcessCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
 
 void BM_RenderLevel(benchmark::State& state) {
   const char* display = std::getenv("DISPLAY");
@@ -41,6 +59,7 @@ void BM_RenderLevel(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
+  renderer->SetRenderScale(float(state.range(1)) / 100.0f);
   app::Runner runner;
   window->ApplyScreen(runner.engine());
   runner.Boot(static_cast<int>(state.range(0)));
@@ -48,8 +67,11 @@ void BM_RenderLevel(benchmark::State& state) {
   if (platform::GameObject* rig = runner.Find("CameraRig"))
     look = rig->GetComponent<kit::CameraController>();
 
-  int frame = 0;
-  double drawCalls = 0;
+  const double cpuStart = ProcessCpuSeconds();
+  double cpuPaused = 0;
+  int frame = 0, measured = 0;
+  double drawCalls = 0, stateChanges = 0, scale = 0, overdraw = 0, overdrawCovered = 0,
+         overdrawReversed = 0;
   for (auto _ : state) {
     if (look) look->SetRotationAngles(0, float(frame) * 360.0f / float(frames));
     window->PumpEvents(runner.engine());
@@ -57,12 +79,33 @@ void BM_RenderLevel(benchmark::State& state) {
     renderer->Render(runner.engine().scenes(), runner.engine().screen());
     window->Present();
     drawCalls += renderer->lastDrawCalls();
+    stateChanges += renderer->lastFrame().stateChanges;
+    scale += renderer->lastFrame().renderScale;
+    if (frame % 60 == 30) {
+      state.PauseTiming();
+      const double pausedAt = ProcessCpuSeconds();
+      const auto o = renderer->MeasureOverdraw(renderer->lastLists());
+      overdraw += o.perPixel;
+      overdrawCovered += o.perCovered;
+      // The same frame's opaque draws the other way round: what the front-to-back order saves.
+      engine::draw::FrameLists reversed = renderer->lastLists();
+      std::reverse(reversed.opaque.begin(), reversed.opaque.end());
+      overdrawReversed += renderer->MeasureOverdraw(reversed).perCovered;
+      ++measured;
+      cpuPaused += ProcessCpuSeconds() - pausedAt;
+      state.ResumeTiming();
+    }
     ++frame;
   }
   state.counters["fps"] = benchmark::Counter(double(frame), benchmark::Counter::kIsRate);
+  state.counters["cpu_ms"] = frame ? (ProcessCpuSeconds() - cpuStart - cpuPaused) * 1e3 / frame : 0;
   state.counters["draw_calls"] = frame ? drawCalls / frame : 0;
+  state.counters["state_changes"] = frame ? stateChanges / frame : 0;
+  state.counters["scale"] = frame ? scale / frame : 0;
+  state.counters["overdraw"] = measured ? overdraw / measured : 0;
+  state.counters["overdraw_covered"] = measured ? overdrawCovered / measured : 0;
+  state.counters["overdraw_covered_back_to_front"] = measured ? overdrawReversed / measured : 0;
 }
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,8 +125,7 @@ int main(int argc, char** argv) {
   }
   argc = kept;
   benchmark::RegisterBenchmark("BM_RenderLevel", BM_RenderLevel)
-      ->Arg(4)
-      ->Arg(5)
+      ->ArgsProduct({{4, 5}, {100, 60, 35, 0}})
       ->Iterations(frames)
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();

@@ -25,6 +25,7 @@ constexpr Limits kPixels{1, 16384};
 constexpr Limits kInset{0, 16384};
 constexpr Limits kPort{1, 65535};
 constexpr double kLookMin = 0.01, kLookMax = 100;
+constexpr double kRenderScaleMin = 0.35, kRenderScaleMax = 1;
 
 // What each valued option received, as written; converted (strictly) once CLI11 is done.
 struct Raw {
@@ -70,6 +71,8 @@ void Declare(Declared& d) {
   valued("--prefs", "FILE", "Preference store file (default: $CARNIVAL_PREFS, then XDG data)");
   app.add_flag("--mute", l.mute, "Start with the sound off");
   valued("--look-sensitivity", "X", "Multiplier of the mouse and right-stick look (default 1.0)");
+  valued("--render-scale", "X",
+         "Share of the screen's resolution the 3D view draws at, 0.35 to 1 (default: chosen)");
   valued("--config-server", "SCHEME://HOST[:PORT]",
          "Remote configuration server (default: $CARNIVAL_CONFIG_SERVER, then the build's)");
 }
@@ -225,6 +228,12 @@ bool Convert(Declared& d, const engine::prefs::EnvLookup& env, std::string* erro
     if (!c.Decimal("--look-sensitivity", raw("--look-sensitivity"), kLookMin, kLookMax, &v))
       return false;
     l.lookSensitivity = static_cast<float>(v);
+  }
+  if (given("--render-scale")) {
+    double v = 0;
+    if (!c.Decimal("--render-scale", raw("--render-scale"), kRenderScaleMin, kRenderScaleMax, &v))
+      return false;
+    l.renderScale = static_cast<float>(v);
   }
   if (given("--config-server")) {
     if (!c.Server("--config-server", raw("--config-server"), &l.configServer)) return false;

@@ -25,6 +25,7 @@ struct CommandLine {
   std::optional<std::string> prefs;  // the option only; $CARNIVAL_PREFS is applied later
   bool mute = false;
   float lookSensitivity = 1.0f;
+  float renderScale = 0;     // 0: the renderer chooses (and steps it with the frame times)
   std::string configServer;  // the option, or $CARNIVAL_CONFIG_SERVER
 };
 

@@ -55,6 +55,8 @@ class Runner {
   engine::headless::HeadlessAudio& audio() { return wiring_->audio(); }
   // The libcurl service when the network is on, else nullptr.
   engine::web::CurlWebRequests* network() { return wiring_->network(); }
+  // What the last frame would have drawn (the null renderer's record of its draw lists).
+  const engine::draw::NullRenderer& drawn() const { return *wiring_->drawn(); }
 
   // Loads a build index now (outside a frame) and runs one frame so that everything started.
   void Boot(int buildIndex);

@@ -115,6 +115,7 @@ std::unique_ptr<Session> Session::Start(const CommandLine& line, Clock::time_poi
   wo.window.height = line.height;
   wo.window.fullscreen = line.fullscreen;
   wo.window.safeArea = line.safeArea;
+  wo.window.renderScale = line.renderScale;
   if (line.fps) wo.window.fps = *line.fps;
   // A script replays the same frames wherever it runs: another window taking the focus (the
   // suite runs many side by side) must not pause it.

@@ -60,6 +60,7 @@ std::unique_ptr<Wiring> Wiring::Build(const WiringOptions& options, std::string*
   services.haptics = &self.haptics_;
   services.system = &self.system_;
   services.audio = &self.audio_;
+  services.renderer = &self.nullRenderer_;
   if (options.display == Display::Window) {
 #if CARNIVAL_HAVE_WINDOW
     auto win = std::make_unique<Windowed>();
@@ -76,6 +77,8 @@ std::unique_ptr<Wiring> Wiring::Build(const WiringOptions& options, std::string*
     if (!win->window) return nullptr;
     win->renderer = engine::render::GlesRenderer::Create(options.dataDir.string(), error);
     if (!win->renderer) return nullptr;
+    win->renderer->SetRenderScale(options.window.renderScale);
+    if (options.window.fps > 0) win->renderer->SetFrameBudget(1.0 / options.window.fps);
     services.renderer = win->renderer.get();
 #if CARNIVAL_HAVE_AUDIO
     // A window brings the sound card (--mute keeps it closed) and the system's services in
@@ -166,6 +169,20 @@ void Wiring::SetSafeArea(const std::array<int, 4>& insets) {
   }
 #endif
   engine_->screen().safeArea = platform::ScreenInsets::FromPixels(insets);
+}
+
+void Wiring::RenderContextLost() {
+#if CARNIVAL_HAVE_WINDOW
+  if (windowed_) windowed_->renderer->ContextLost();
+#endif
+}
+
+bool Wiring::RenderContextRestored(std::string* error) {
+#if CARNIVAL_HAVE_WINDOW
+  if (windowed_) return windowed_->renderer->ContextRestored(error);
+#endif
+  (void)error;
+  return true;
 }
 
 void Wiring::Present() {

@@ -3,7 +3,8 @@
 // for as long as the engine lives. The game binary and the test runner both come through here.
 //
 //   headless: in-memory or SQLite preferences, headless adverts, haptics, system services and
-//             audio (they record what they were asked), no window, no renderer;
+//             audio (they record what they were asked), no window, the null renderer (it
+//             records the draw lists of each frame);
 //   window:   the SDL window with its event pump, the GLES renderer, and (as they land) the
 //             SDL_mixer audio device and the desktop services; until then the headless ones.
 // Either way the real physics (Bullet) and navigation (Recast/Detour) backends, each optional.
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/draw/null_renderer.h"
 #include "engine/headless/headless_services.h"
 #include "engine/web/curl_web.h"
 #include "platform/engine.h"
@@ -35,6 +37,8 @@ struct WindowSettings {
   std::array<int, 4> safeArea{};  // left, top, right, bottom insets in pixels
   std::string title = "Carnival Escape";
   bool followFocus = true;  // false for replays: see engine::window::WindowOptions
+  // The 3D pass's share of the screen's resolution; 0 lets the renderer choose it.
+  float renderScale = 0;
 };
 
 struct WiringOptions {
@@ -78,6 +82,8 @@ class Wiring {
   engine::headless::HeadlessHaptics& haptics() { return haptics_; }
   engine::headless::HeadlessSystem& system() { return system_; }
   engine::headless::HeadlessAudio& audio() { return audio_; }
+  // Headless: the renderer that records what each frame would draw; windowed, nullptr.
+  const engine::draw::NullRenderer* drawn() const { return windowed_ ? nullptr : &nullRenderer_; }
   // The libcurl service when the network is on (on the desktop), else nullptr.
   engine::web::CurlWebRequests* network() {
     return dynamic_cast<engine::web::CurlWebRequests*>(web_.get());
@@ -93,6 +99,10 @@ class Wiring {
   // The screen's insets changed (a browser page's notch after a turn of the phone): windowed,
   // the window's screen takes them from the next frame on; headless, the engine's screen at once.
   void SetSafeArea(const std::array<int, 4>& insets);
+  // The window's GL context was lost (a browser's webglcontextlost) or made again: the renderer
+  // lets go of what it held, then makes it again from its caches. Headless: nothing to do.
+  void RenderContextLost();
+  bool RenderContextRestored(std::string* error);
   // Windowed: shows the frame just drawn (and waits for the frame cap). Headless: nothing.
   void Present();
   // Writes the last frame drawn as a PNG. False with a reason when headless or it fails.
@@ -109,6 +119,7 @@ class Wiring {
   engine::headless::HeadlessHaptics haptics_;
   engine::headless::HeadlessSystem system_;
   engine::headless::HeadlessAudio audio_;
+  engine::draw::NullRenderer nullRenderer_;
   std::unique_ptr<engine::nav::NavBakeStore> bakes_;
   std::unique_ptr<platform::PrefStore> prefs_;
   // Made before the engine and gone after it: the scenes' requests are let go first.

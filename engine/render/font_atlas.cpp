@@ -3,6 +3,7 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 
@@ -76,21 +77,170 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
 
 }  // namespace
 
+namespace {
+
+// "CEFA", then the format's version: a file of another version is baked afresh.
+constexpr uint32_t kAtlasMagic = 0x41464543, kAtlasVersion = 1;
+
+uint64_t Fnv1a(const std::vector<unsigned char>& bytes) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
+  return h;
+}
+
+bool ReadFile(const std::string& path, std::vector<unsigned char>* out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+class Writer {
+ public:
+  template <class T>
+  void Put(const T& v) {
+    const auto* p = reinterpret_cast<const unsigned char*>(&v);
+    bytes.insert(bytes.end(), p, p + sizeof(T));
+  }
+  std::vector<unsigned char> bytes;
+};
+
+class Reader {
+ public:
+  explicit Reader(const std::vector<unsigned char>& b) : bytes_(b) {}
+  template <class T>
+  bool Get(T* v) {
+    if (bytes_.size() - at_ < sizeof(T)) return false;
+    std::copy_n(bytes_.begin() + long(at_), sizeof(T), reinterpret_cast<unsigned char*>(v));
+    at_ += sizeof(T);
+    return true;
+  }
+  size_t left() const { return bytes_.size() - at_; }
+  const unsigned char* here() const { return bytes_.data() + at_; }
+  void Skip(size_t n) { at_ += n; }
+
+ private:
+  const std::vector<unsigned char>& bytes_;
+  size_t at_ = 0;
+};
+
+}  // namespace
+
 std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& path, std::string* error) {
+  std::vector<unsigned char> font;
+  if (!ReadFile(path, &font)) {
+    if (error) *error = "missing font file: " + path;
+    return nullptr;
+  }
+  if (auto baked = ReadBaked(AtlasPathFor(path), Fnv1a(font))) return baked;
+  return BakeFrom(font, path, error);
+}
+
+std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::string& path, std::string* error) {
+  std::vector<unsigned char> font;
+  if (!ReadFile(path, &font)) {
+    if (error) *error = "missing font file: " + path;
+    return nullptr;
+  }
+  return BakeFrom(font, path, error);
+}
+
+bool FontAtlas::operator==(const FontAtlas& o) const {
+  return width_ == o.width_ && height_ == o.height_ && pixels_ == o.pixels_ &&
+         whiteU_ == o.whiteU_ && whiteV_ == o.whiteV_ && ascent_ == o.ascent_ &&
+         descent_ == o.descent_ && lineGap_ == o.lineGap_ && glyphs_ == o.glyphs_ &&
+         kerning_ == o.kerning_ && fontHash_ == o.fontHash_;
+}
+
+bool FontAtlas::Save(const std::string& atlasPath, std::string* error) const {
+  Writer w;
+  w.Put(kAtlasMagic);
+  w.Put(kAtlasVersion);
+  w.Put(fontHash_);
+  w.Put(int32_t(width_));
+  w.Put(int32_t(height_));
+  for (float f : {whiteU_, whiteV_, ascent_, descent_, lineGap_}) w.Put(f);
+  w.Put(uint32_t(glyphs_.size()));
+  for (const auto& [cp, g] : glyphs_) {
+    w.Put(cp);
+    for (float f : {g.advance, g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1}) w.Put(f);
+    w.Put(uint8_t(g.visible ? 1 : 0));
+  }
+  w.Put(uint32_t(kerning_.size()));
+  for (const auto& [pair, k] : kerning_) {
+    w.Put(pair);
+    w.Put(k);
+  }
+  w.bytes.insert(w.bytes.end(), pixels_.begin(), pixels_.end());
+  std::ofstream out(atlasPath, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(w.bytes.data()), std::streamsize(w.bytes.size()));
+  out.close();
+  if (!out) {
+    if (error) *error = "cannot write the font atlas: " + atlasPath;
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<FontAtlas> FontAtlas::ReadBaked(const std::string& atlasPath, uint64_t fontHash) {
+  std::vector<unsigned char> bytes;
+  if (!ReadFile(atlasPath, &bytes)) return nullptr;
+  Reader r(bytes);
+  uint32_t magic = 0, version = 0;
+  uint64_t hash = 0;
+  int32_t width = 0, height = 0;
+  if (!r.Get(&magic) || !r.Get(&version) || !r.Get(&hash) || magic != kAtlasMagic ||
+      version != kAtlasVersion || hash != fontHash || !r.Get(&width) || !r.Get(&height) ||
+      width <= 0 || height <= 0 || width > 8192 || height > 8192)
+    return nullptr;
+  auto atlas = std::unique_ptr<FontAtlas>(new FontAtlas());
+  atlas->fontHash_ = hash;
+  atlas->width_ = width;
+  atlas->height_ = height;
+  for (float* f :
+       {&atlas->whiteU_, &atlas->whiteV_, &atlas->ascent_, &atlas->descent_, &atlas->lineGap_})
+    if (!r.Get(f)) return nullptr;
+  uint32_t glyphs = 0;
+  if (!r.Get(&glyphs)) return nullptr;
+  for (uint32_t i = 0; i < glyphs; ++i) {
+    uint32_t cp = 0;
+    Glyph g;
+    uint8_t visible = 0;
+    if (!r.Get(&cp)) return nullptr;
+    for (float* f : {&g.advance, &g.x0, &g.y0, &g.x1, &g.y1, &g.u0, &g.v0, &g.u1, &g.v1})
+      if (!r.Get(f)) return nullptr;
+    if (!r.Get(&visible)) return nullptr;
+    g.visible = visible != 0;
+    atlas->glyphs_[cp] = g;
+  }
+  uint32_t pairs = 0;
+  if (!r.Get(&pairs)) return nullptr;
+  for (uint32_t i = 0; i < pairs; ++i) {
+    uint64_t pair = 0;
+    float k = 0;
+    if (!r.Get(&pair) || !r.Get(&k)) return nullptr;
+    atlas->kerning_[pair] = k;
+  }
+  const size_t pixels = size_t(width) * size_t(height);
+  if (r.left() != pixels) return nullptr;  // cut short, or something after it
+  atlas->pixels_.assign(r.here(), r.here() + pixels);
+  atlas->fromFile_ = true;
+  return atlas;
+}
+
+std::unique_ptr<FontAtlas> FontAtlas::BakeFrom(const std::vector<unsigned char>& data,
+                                               const std::string& path, std::string* error) {
   auto fail = [&](const std::string& message) {
     if (error) *error = message;
     return std::unique_ptr<FontAtlas>();
   };
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail("missing font file: " + path);
-  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
   stbtt_fontinfo info;
   if (data.empty() || stbtt_GetNumberOfFonts(data.data()) < 1 ||
       !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)))
     return fail("not a font file: " + path);
 
   auto atlas = std::unique_ptr<FontAtlas>(new FontAtlas());
+  atlas->fontHash_ = Fnv1a(data);
   const float scale = stbtt_ScaleForMappingEmToPixels(&info, kBakeEm);
   int ascent = 0, descent = 0, lineGap = 0;
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/draw/mesh_clusters.h"
+
 namespace engine::render {
 
 namespace {
@@ -77,13 +79,10 @@ void MeshCache::Upload(const platform::Mesh& mesh, Entry& entry) {
   Free(entry.gpu);
   GpuMesh& gpu = entry.gpu;
   const size_t n = mesh.vertices.size();
-  std::vector<unsigned> indices = mesh.indices;
-  if (indices.empty())
-    for (size_t i = 0; i < n; ++i) indices.push_back(static_cast<unsigned>(i));
-  indices.resize(indices.size() / 3 * 3);
-  for (unsigned i : indices)
-    if (i >= n) return;  // a broken mesh draws nothing rather than reading past its vertices
-  if (n == 0 || indices.empty()) return;
+  // Part by part, as the draw lists ask for them (a draw may take a range of the parts).
+  draw::ClusteredMesh clustered = draw::ClusterMesh(mesh);
+  if (!clustered.valid) return;  // empty, or an index past the vertices: nothing to draw
+  std::vector<unsigned> indices = std::move(clustered.indices);
   if (WoundTheOtherWay(mesh, indices))
     for (size_t t = 0; t + 2 < indices.size(); t += 3) std::swap(indices[t + 1], indices[t + 2]);
 

@@ -30,6 +30,9 @@ class MeshCache {
   const GpuMesh& Get(const std::shared_ptr<const platform::Mesh>& mesh);
   // Frees the buffers of meshes nobody holds any more.
   void Sweep();
+  // The context is gone and its buffers with it: every entry is dropped without a GL call, and
+  // each mesh is uploaded again from its data the next time it is drawn.
+  void Forget() { entries_.clear(); }
   int uploads() const { return uploads_; }
   size_t size() const { return entries_.size(); }
 
@@ -60,6 +63,7 @@ class TextureCache {
   // A texture of no pixels (or a size that does not match its data) gets id 0.
   const GpuTexture& Get(const std::shared_ptr<const platform::Texture>& texture);
   void Sweep();
+  void Forget() { entries_.clear(); }
 
  private:
   struct Entry {

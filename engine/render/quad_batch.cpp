@@ -13,7 +13,7 @@ unsigned char Byte(float v) {
 
 bool Same(const QuadBatch::State& a, const QuadBatch::State& b) {
   return a.texture == b.texture && a.mode == b.mode && a.transform == b.transform &&
-         a.fogColor == b.fogColor && a.fog == b.fog;
+         a.fogColor == b.fogColor && a.fog == b.fog && a.tint == b.tint;
 }
 
 }  // namespace
@@ -87,6 +87,7 @@ int QuadBatch::Draw(const Programs& programs) {
     glUniformMatrix4fv(p.transform, 1, GL_FALSE, glm::value_ptr(run.state.transform));
     glUniform3fv(p.fogColor, 1, glm::value_ptr(run.state.fogColor));
     glUniform1f(p.fog, run.state.fog);
+    glUniform4fv(p.tint, 1, glm::value_ptr(run.state.tint));
     glDrawArrays(GL_TRIANGLES, run.first, run.count);
     ++calls;
   }

@@ -19,11 +19,16 @@ class QuadBatch {
     glm::mat4 transform{1};
     glm::vec3 fogColor{0};
     float fog = 0;
+    glm::vec4 tint{0};  // the world's veil, for text standing in it
   };
   QuadBatch();
   ~QuadBatch();
   QuadBatch(const QuadBatch&) = delete;
   QuadBatch& operator=(const QuadBatch&) = delete;
+
+  // The context is gone: its names are let go of without a GL call (the destructor then frees
+  // nothing).
+  void Forget() { vao_ = vbo_ = 0; }
 
   void SetState(const State& state);
   // Corners in the transform's space (z = 0), counter-clockwise from the bottom left; uv of the
@@ -33,7 +38,7 @@ class QuadBatch {
   // A compiled quad program for each mode, and where its uniforms are.
   struct Program {
     GLuint id = 0;
-    GLint transform = -1, texture = -1, fogColor = -1, fog = -1;
+    GLint transform = -1, texture = -1, fogColor = -1, fog = -1, tint = -1;
   };
   using Programs = Program[3];
   // Uploads and draws everything added, then starts afresh; returns the draw calls made.

@@ -80,6 +80,7 @@ uniform vec3 uEmission;
 uniform sampler2D uTexture;
 #endif
 uniform vec3 uFogColor;
+uniform vec4 uTint;  // the UI's veil over the world, folded in (alpha 0: none)
 out vec4 fragColor;
 void main() {
   vec4 base = uColor * vColor;
@@ -87,7 +88,9 @@ void main() {
   base *= texture(uTexture, vUv);
 #endif
   vec3 color = base.rgb * vLight + uEmission;
-  fragColor = vec4(mix(uFogColor, color, vFog), base.a);
+  // The screen holds no more than white: a glow past it is white under the veil too.
+  vec3 shown = clamp(mix(uFogColor, color, vFog), 0.0, 1.0);
+  fragColor = vec4(mix(shown, uTint.rgb, uTint.a), base.a);
 }
 )";
 
@@ -112,6 +115,7 @@ precision highp float;
 in vec3 vRay;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
+uniform vec4 uTint;
 out vec4 fragColor;
 void main() {
   vec3 dir = normalize(vRay);
@@ -124,7 +128,7 @@ void main() {
   h = (h ^ (h >> 13u)) * 1274126177u;
   float star = float((h >> 8u) % 1000u < 3u);
   color += vec3(star * smoothstep(0.05, 0.4, up) * 0.6);
-  fragColor = vec4(color, 1.0);
+  fragColor = vec4(mix(clamp(color, 0.0, 1.0), uTint.rgb, uTint.a), 1.0);
 }
 )";
 
@@ -152,9 +156,10 @@ in vec2 vUv;
 in vec4 vColor;
 uniform vec3 uFogColor;
 uniform float uFog;
+uniform vec4 uTint;
 out vec4 fragColor;
 void main() {
-  fragColor = vec4(mix(vColor.rgb, uFogColor, uFog), vColor.a);
+  fragColor = vec4(mix(mix(vColor.rgb, uFogColor, uFog), uTint.rgb, uTint.a), vColor.a);
 }
 )";
 
@@ -165,12 +170,13 @@ in vec4 vColor;
 uniform sampler2D uTexture;
 uniform vec3 uFogColor;
 uniform float uFog;
+uniform vec4 uTint;
 out vec4 fragColor;
 void main() {
   float d = texture(uTexture, vUv).r;
   float w = max(fwidth(d) * 0.7, 1e-4);
   float coverage = smoothstep(0.5 - w, 0.5 + w, d);
-  fragColor = vec4(mix(vColor.rgb, uFogColor, uFog), vColor.a * coverage);
+  fragColor = vec4(mix(mix(vColor.rgb, uFogColor, uFog), uTint.rgb, uTint.a), vColor.a * coverage);
 }
 )";
 
@@ -181,10 +187,45 @@ in vec4 vColor;
 uniform sampler2D uTexture;
 uniform vec3 uFogColor;
 uniform float uFog;
+uniform vec4 uTint;
 out vec4 fragColor;
 void main() {
   vec4 color = vColor * texture(uTexture, vUv);
-  fragColor = vec4(mix(color.rgb, uFogColor, uFog), color.a);
+  fragColor = vec4(mix(mix(color.rgb, uFogColor, uFog), uTint.rgb, uTint.a), color.a);
+}
+)";
+
+// The 3D pass's picture, drawn at a lower scale, stretched over the screen.
+inline constexpr const char* kBlitVertex = R"(#version 300 es
+out vec2 vUv;
+void main() {
+  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = corner;
+  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kBlitFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(uTexture, vUv);
+}
+)";
+
+// Overdraw: every fragment that passes the depth test at the time it is shaded adds one step
+// to the red channel (additive blending), so the picture read back counts them per pixel.
+inline constexpr const char* kCountFragment = R"(
+precision mediump float;
+in vec3 vLight;
+in vec2 vUv;
+in vec4 vColor;
+in float vFog;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(1.0 / 255.0, 0.0, 0.0, 1.0);
 }
 )";
 

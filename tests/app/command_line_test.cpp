@@ -112,6 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "--look-sensitivity \"fast\": not a number"},
         BadLine{{"--headless", "--look-sensitivity", "-1"},
                 "--look-sensitivity \"-1\": out of range"},
+        BadLine{{"--headless", "--render-scale", "0.2"}, "--render-scale \"0.2\": out of range"},
+        BadLine{{"--headless", "--render-scale", "1.5"}, "--render-scale \"1.5\": out of range"},
+        BadLine{{"--headless", "--render-scale", "half"}, "--render-scale \"half\": not a number"},
         BadLine{{"--headless", "--config-server", "localhost"},
                 "--config-server \"localhost\": expected SCHEME://HOST[:PORT]"},
         BadLine{{"--headless", "--config-server", "http://host:99999"},
@@ -139,10 +142,10 @@ TEST(CommandLine, HelpAndVersionPrintAndExitZero) {
   TempHome home;
   const Ran help = RunBinary({"--help"}, home.path());
   EXPECT_EQ(help.status, 0);
-  for (const char* option :
-       {"--headless", "--scene N", "--frames N", "--size WxH", "--fullscreen", "--fps N",
-        "--safe-area L,T,R,B", "--screenshot FILE", "--script FILE", "--prefs FILE", "--mute",
-        "--look-sensitivity X", "--config-server SCHEME://HOST[:PORT]", "--version"})
+  for (const char* option : {"--headless", "--scene N", "--frames N", "--size WxH", "--fullscreen",
+                             "--fps N", "--safe-area L,T,R,B", "--screenshot FILE", "--script FILE",
+                             "--prefs FILE", "--mute", "--look-sensitivity X", "--render-scale X",
+                             "--config-server SCHEME://HOST[:PORT]", "--version"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   const Ran version = RunBinary({"--version"}, home.path());
   EXPECT_EQ(version.status, 0);
@@ -163,10 +166,11 @@ TEST(CommandLine, GoodOptionsReachTheOptionsTheWiringReceives) {
     if (name == "CARNIVAL_CONFIG_SERVER") return "https://config.example:8443";
     return std::nullopt;
   };
-  auto p = app::ParseCommandLine({"carnival", "--headless", "--scene", "5", "--frames", "10",
-                                  "--size", "800x600", "--fps", "30", "--safe-area", "10,20,30,40",
-                                  "--prefs", "x.db", "--mute", "--look-sensitivity", "1.5"},
-                                 env);
+  auto p = app::ParseCommandLine(
+      {"carnival", "--headless", "--scene", "5", "--frames", "10", "--size", "800x600", "--fps",
+       "30", "--safe-area", "10,20,30,40", "--prefs", "x.db", "--mute", "--look-sensitivity", "1.5",
+       "--render-scale", "0.6"},
+      env);
   ASSERT_TRUE(p.run) << p.err;
   const app::CommandLine& l = p.line;
   EXPECT_TRUE(l.headless);
@@ -179,6 +183,7 @@ TEST(CommandLine, GoodOptionsReachTheOptionsTheWiringReceives) {
   EXPECT_EQ(l.prefs, std::optional<std::string>("x.db"));
   EXPECT_TRUE(l.mute);
   EXPECT_FLOAT_EQ(l.lookSensitivity, 1.5f);
+  EXPECT_FLOAT_EQ(l.renderScale, 0.6f);
   EXPECT_EQ(l.configServer, "https://config.example:8443") << "from the environment";
 
   auto given = app::ParseCommandLine({"carnival", "--config-server", "http://127.0.0.1:8080"}, env);
@@ -186,6 +191,7 @@ TEST(CommandLine, GoodOptionsReachTheOptionsTheWiringReceives) {
   EXPECT_EQ(given.line.configServer, "http://127.0.0.1:8080") << "the option beats the variable";
   EXPECT_FALSE(given.line.headless) << "windowed is the default";
   EXPECT_FLOAT_EQ(given.line.lookSensitivity, 1.0f);
+  EXPECT_EQ(given.line.renderScale, 0.0f) << "the renderer chooses";
 }
 
 }  // namespace

@@ -484,6 +484,32 @@ class Suite:
         code = self.page.wait_exit(60)
         check(code == 0, f"exit {code}:\n{self.log_tail()}")
 
+    def test_a_lost_webgl_context_is_survived(self):
+        self.page.navigate(self.server.url(scene=4, script=self.script("lost_context.script"),
+                                           prefs="lost", mute=1))
+        check(self.page.wait_console("first frame after", 30), f"no first frame:\n{self.log_tail()}")
+        step = lockstep(self, self.page)
+        step(20)
+        # What a phone's browser does to a backgrounded page, or the GPU to everyone on a reset.
+        self.page.evaluate("window.carnivalLose = document.getElementById('canvas')"
+                           ".getContext('webgl2').getExtension('WEBGL_lose_context');"
+                           "window.carnivalLose.loseContext();")
+        check(self.page.wait_console("Page away (WebGL context lost)", 10),
+              f"the game did not hear the context go:\n{self.log_tail()}")
+        step(10)
+        self.page.evaluate("window.carnivalLose.restoreContext();")
+        check(self.page.wait_console("WebGL context restored: the renderer made its resources", 10),
+              f"the renderer did not come back:\n{self.log_tail()}")
+        step(30)
+        colours, commonest = cdp.pixel_variety(self.page.screenshot(scale=0.25))
+        self.save_shot("level_after_lost_context.png", self.page.screenshot())
+        free_run(self.page)
+        check(colours >= 40 and commonest < 0.9,
+              f"the level is not drawn again: {colours} colours, the commonest covers "
+              f"{commonest:.0%} of the picture")
+        code = self.page.wait_exit(60)
+        check(code == 0, f"exit {code}:\n{self.log_tail()}")
+
     def test_sound_starts_with_the_first_touch(self):
         # A browser that, like a phone's, starts no sound before the player touches the page.
         with own_browser("sound", autoplay="document-user-activation-required") as (browser, page):

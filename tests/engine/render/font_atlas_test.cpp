@@ -3,6 +3,12 @@
 #include "engine/render/font_atlas.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "platform/data_dir.h"
 
@@ -65,6 +71,77 @@ TEST(FontAtlas, AccentsDrawAsThemselvesAndBrokenBytesAsAQuestionMark) {
   const FontAtlas::Layout spaced = font->LayOut("ab  ", size, 0);
   EXPECT_FLOAT_EQ(spaced.lineWidths[0], font->LayOut("ab", size, 0).lineWidths[0])
       << "trailing spaces do not push a centred line aside";
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<char> Bytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+void Write(const std::filesystem::path& p, const std::vector<char>& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+TEST(FontAtlas, TheBuildsBakedAtlasIsReadAndIsTheOneTheFontMakes) {
+  const std::string path = platform::DataPath("fonts/DejaVuSans.ttf");
+  std::string error;
+  auto loaded = FontAtlas::Load(path, &error);
+  ASSERT_NE(loaded, nullptr) << error;
+  EXPECT_TRUE(loaded->fromBakedFile()) << "the build writes " << FontAtlas::AtlasPathFor(path);
+  auto baked = FontAtlas::Bake(path, &error);
+  ASSERT_NE(baked, nullptr) << error;
+  EXPECT_FALSE(baked->fromBakedFile());
+  EXPECT_TRUE(*loaded == *baked);
+}
+
+// A baked atlas that does not belong to the font beside it is baked afresh, never trusted.
+TEST(FontAtlas, AnAtlasThatIsDamagedOrOfAnotherFontIsMadeAgainFromTheFont) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("carnival-atlas-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path font = dir / "DejaVuSans.ttf";
+  fs::copy_file(platform::DataPath("fonts/DejaVuSans.ttf"), font,
+                fs::copy_options::overwrite_existing);
+  std::string error;
+  auto good = FontAtlas::Bake(font.string(), &error);
+  ASSERT_NE(good, nullptr) << error;
+  const fs::path atlas = FontAtlas::AtlasPathFor(font.string());
+  ASSERT_TRUE(good->Save(atlas.string(), &error)) << error;
+  const std::vector<char> bytes = Bytes(atlas);
+  // The game ships one font; the other comes from the same Debian package, which the build
+  // copies the game's font from.
+  auto other = FontAtlas::Bake("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", &error);
+  ASSERT_NE(other, nullptr) << error;
+
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+  } cases[] = {
+      {"as it was saved", [&] { Write(atlas, bytes); }},
+      {"cut short",
+       [&] {
+         Write(atlas, {bytes.begin(), bytes.end() - 100});
+       }},
+      {"not an atlas",
+       [&] {
+         Write(atlas, {'n', 'o', 't', ' ', 'a', 'n', ' ', 'a', 't'});
+       }},
+      {"of another font", [&] { ASSERT_TRUE(other->Save(atlas.string(), &error)); }},
+      {"missing", [&] { fs::remove(atlas); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.spoil();
+    auto loaded = FontAtlas::Load(font.string(), &error);
+    ASSERT_NE(loaded, nullptr) << error;
+    EXPECT_EQ(loaded->fromBakedFile(), &c == &cases[0]);
+    EXPECT_TRUE(*loaded == *good) << "the same atlas either way";
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -107,6 +107,8 @@ TEST_F(LevelRenderTest, EachLevelSceneShowsItsRoomsUnderItsHud) {
       }
     EXPECT_GT(colours.size(), 12u) << "a drawn level, not a cleared screen";
     EXPECT_GT(renderer->lastFrame().meshesDrawn, 10);
+    // Debug builds check the GL error state after every pass.
+    EXPECT_EQ(renderer->passError(), "");
     // Round buttons: a pale ring, pictogram and word on a dark disc, so pale pixels make up a
     // good part of the button's square and the middle of its edges is on the ring.
     for (const char* name : {"Jump_Button", "Crouch_Button"}) {
@@ -119,6 +121,28 @@ TEST_F(LevelRenderTest, EachLevelSceneShowsItsRoomsUnderItsHud) {
       EXPECT_LT(pale, all / 2) << name << " is a ring and a pictogram, not a pale square";
     }
   }
+}
+
+// Behind the pause panel the level stands still (time scale 0): its picture is drawn once and
+// shown again under the panel, and drawn afresh once the game goes on.
+TEST_F(LevelRenderTest, APausedLevelIsDrawnOnceAndShownAgainUnderThePausePanel) {
+  ASSERT_TRUE(Open());
+  runner.Boot(4);
+  runner.Frames(30);
+  ASSERT_TRUE(runner.Tap("PauseButton"));
+  ASSERT_TRUE(runner.Get("PausePanel").activeInHierarchy());
+  int reused = 0;
+  for (int i = 0; i < 10; ++i) {
+    Frame();
+    if (renderer->lastFrame().worldReused) ++reused;
+  }
+  EXPECT_GE(reused, 8) << "at most the first two frames of the pause draw the world";
+  ASSERT_TRUE(runner.Tap("Resume"));
+  runner.Frames(30);
+  Frame();
+  Frame();
+  EXPECT_FALSE(renderer->lastFrame().worldReused) << "the chasers move again";
+  EXPECT_GT(renderer->lastFrame().meshesDrawn, 10);
 }
 
 // Every screen of the build, drawn once it has settled: something is on screen (not one flat

@@ -1,0 +1,78 @@
+#pragma once
+// The engine-side step between the scenes and the renderers: once a frame it walks the loaded
+// scenes (through their per-type component lists) and fills the flat lists of draw_list.h:
+// opaque meshes with their world matrix, surface and chosen lights, blended ones back to front,
+// text in the world, and the UI in canvas order with its final colours. Every renderer (the GL
+// backend, the null one) draws from what it makes and knows nothing of components.
+//
+// Culls meshes by the camera's frustum (their bounds are worked out once per mesh revision);
+// chooses for each mesh the eight point lights nearest it that reach it; the brightest
+// directional light is the moon.
+#include <memory>
+#include <unordered_map>
+
+#include "engine/draw/draw_list.h"
+#include "engine/draw/mesh_clusters.h"
+#include "platform/engine.h"
+
+namespace platform {
+class SceneManager;
+class Transform;
+struct Screen;
+}  // namespace platform
+
+namespace engine::draw {
+
+inline constexpr int kMaxPointLights = 8;
+
+// The one place an object's world matrix comes from (the transform's pose, parents first).
+Mat4 WorldMatrix(const platform::Transform& transform);
+
+class DrawListBuilder {
+ public:
+  DrawListBuilder();
+  // Refills `lists` (its vectors keep their room from frame to frame).
+  void Build(const platform::SceneManager& scenes, const platform::Screen& screen,
+             FrameLists* lists);
+
+ private:
+  struct MeshInfo {
+    std::weak_ptr<const platform::Mesh> source;
+    unsigned revision = 0;
+    size_t vertexCount = 0, indexCount = 0;
+    Vec3 lo, hi;
+    bool drawable = false;
+    std::vector<MeshCluster> clusters;
+  };
+  struct TextureInfo {
+    std::weak_ptr<const platform::Texture> source;
+    int width = 0, height = 0;
+    bool usable = false, translucent = false;
+  };
+  const MeshInfo& Info(const std::shared_ptr<const platform::Mesh>& mesh);
+  const TextureInfo& Info(const std::shared_ptr<const platform::Texture>& texture);
+  void BuildWorld(const platform::SceneManager& scenes, FrameLists& lists);
+  void BuildUi(const platform::SceneManager& scenes, const platform::Screen& screen,
+               FrameLists& lists);
+  void Sweep();
+
+  std::unordered_map<const platform::Mesh*, MeshInfo> meshes_;
+  std::unordered_map<const platform::Texture*, TextureInfo> textures_;
+  platform::Material defaultMaterial_;
+  int frame_ = 0;
+};
+
+// A renderer fed by the builder: Render makes the frame's lists, then Draw consumes them.
+class ListRenderer : public platform::Renderer {
+ public:
+  void Render(const platform::SceneManager& scenes, const platform::Screen& screen) final;
+  // The lists of the last frame rendered.
+  const FrameLists& lastLists() const { return lists_; }
+  virtual void Draw(const FrameLists& lists) = 0;
+
+ private:
+  DrawListBuilder builder_;
+  FrameLists lists_;
+};
+
+}  // namespace engine::draw
