@@ -13,7 +13,7 @@
 
 namespace platform {
 class MeshRenderer;
-class Material;
+struct Material;
 class Scene;
 class Transform;
 }  // namespace platform

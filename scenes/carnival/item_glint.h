@@ -10,7 +10,7 @@
 
 namespace platform {
 class GameObject;
-class Material;
+struct Material;
 class Scene;
 }  // namespace platform
 
