@@ -40,8 +40,9 @@ CONFIG_PATH = "Android/TumboVivuriz8/config.php"
 
 def menu_night():
     """The main menu's background colour, as the game's palette has it."""
-    with open(os.path.join(ROOT, "scenes", "front", "front_ui.h")) as f:
+    with open(os.path.join(ROOT, "scenes", "palette.h")) as f:
         m = re.search(r"kNight = platform::Color::FromBytes\((\d+), (\d+), (\d+)\)", f.read())
+    check(m, "scenes/palette.h no longer names the menu's night colour (kNight)")
     return "#%02x%02x%02x" % tuple(int(v) for v in m.groups())
 
 

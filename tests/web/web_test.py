@@ -613,6 +613,27 @@ def bench(suite):
         end = page.wait_console("carnival: exit", 5)
         print(f"scene {scene} at {WIDTH}x{HEIGHT}: {(frames - 1) / (end - first):.1f} frames/s "
               f"over {frames} frames")
+    # Where the players are: a landscape phone of 844 x 390 page pixels at pixel ratio 3, with
+    # the renderer's own scale, as drawn and with the CPU slowed four times.
+    page.call("Emulation.setDeviceMetricsOverride",
+              {"width": 844, "height": 390, "deviceScaleFactor": 3, "mobile": True})
+    try:
+        for throttle in (1, 4):
+            page.call("Emulation.setCPUThrottlingRate", {"rate": throttle})
+            frames = 300
+            page.navigate(suite.server.url(scene=4, frames=frames, fps=1000, prefs="bench",
+                                           mute=1))
+            first = page.wait_console("first frame after", 120)
+            check(first, f"phone: no first frame:\n{suite.log_tail()}")
+            code = page.wait_exit(600)
+            check(code == 0, f"phone: exit {code}:\n{suite.log_tail()}")
+            end = page.wait_console("carnival: exit", 5)
+            print(f"scene 4 on a phone (844x390 at ratio 3), CPU slowed {throttle}x: "
+                  f"{(frames - 1) / (end - first):.1f} frames/s over {frames} frames")
+    finally:
+        page.call("Emulation.setCPUThrottlingRate", {"rate": 1})
+        page.call("Emulation.setDeviceMetricsOverride",
+                  {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1, "mobile": False})
 
 
 def main():
