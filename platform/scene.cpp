@@ -222,28 +222,26 @@ void Scene::RunStarts() {
   pendingStart_.insert(pendingStart_.begin(), later.begin(), later.end());
 }
 
+void Scene::RunPhase(void (Component::*phase)()) {
+  // Over a copy: a call may wake an object that leaves for the surviving scene in its Awake (the
+  // menu music does), which takes its components out of this list mid-walk. One that left is
+  // called by its new scene, not here; one that came during the walk waits for the next phase.
+  phaseWalk_.assign(components_.begin(), components_.end());
+  for (Component* c : phaseWalk_)
+    if (c->started_ && c->enabled_ && c->owner_->activeInHierarchy_ && c->owner_->scene_ == this)
+      (c->*phase)();
+}
+
 void Scene::RunFixedUpdate() {
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) c->FixedUpdate();
-  }
+  RunPhase(&Component::FixedUpdate);
 }
 
 void Scene::RunUpdate() {
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) c->Update();
-  }
+  RunPhase(&Component::Update);
 }
 
 void Scene::RunLateUpdate() {
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) c->LateUpdate();
-  }
+  RunPhase(&Component::LateUpdate);
 }
 
 void Scene::StartSequence(Component* owner, Sequence sequence) {

@@ -115,6 +115,8 @@ class Scene : public SequenceScheduler {
   };
   // Resumes `index` of running_ and frees it if it finished or was stopped meanwhile.
   void Resume(size_t index);
+  // FixedUpdate, Update or LateUpdate of every component that may run now, in creation order.
+  void RunPhase(void (Component::*phase)());
   void FreeStopped();
   void Register(Component* c);
   void Awaken(GameObject* object);  // Awake + OnEnable for an object that just became active
@@ -132,6 +134,7 @@ class Scene : public SequenceScheduler {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
   std::vector<Component*> pendingStart_;
+  std::vector<Component*> phaseWalk_;  // RunPhase's copy, kept for its capacity
   std::vector<PendingDestroy> pendingDestroy_;
   std::vector<Running> running_;
   bool anyStopped_ = false;

@@ -135,6 +135,65 @@ TEST(Scenes, AnObjectLeavingForTheSurvivingSceneInItsAwakeDoesNotStopTheNextOneW
   }
 }
 
+// Counts its calls in each of the three phases of a frame.
+class PhaseCounter : public platform::Behaviour<PhaseCounter> {
+ public:
+  int fixed = 0, updates = 0, late = 0;
+  void FixedUpdate() override { ++fixed; }
+  void Update() override { ++updates; }
+  void LateUpdate() override { ++late; }
+};
+
+enum class Phase { Fixed, Update, Late };
+
+// Switches an object on from inside one phase, once.
+class Waker : public platform::Behaviour<Waker> {
+ public:
+  Phase phase = Phase::Update;
+  GameObject* target = nullptr;
+  void FixedUpdate() override { Wake(Phase::Fixed); }
+  void Update() override { Wake(Phase::Update); }
+  void LateUpdate() override { Wake(Phase::Late); }
+
+ private:
+  void Wake(Phase now) {
+    if (now == phase && target && !target->activeSelf()) target->SetActive(true);
+  }
+};
+
+TEST(Scenes, AnObjectWokenMidPhaseThatLeavesForTheSurvivingSceneCostsNoOneACall) {
+  for (Phase phase : {Phase::Fixed, Phase::Update, Phase::Late}) {
+    SCOPED_TRACE(static_cast<int>(phase));
+    app::Runner r(app::Runner::FixtureOptions());
+    PhaseCounter* before = nullptr;
+    std::vector<PhaseCounter*> after;
+    r.engine().scenes().Register(0, "menu", [&](Scene& s) {
+      before = s.CreateGameObject("before")->AddComponent<PhaseCounter>();
+      auto* waker = s.CreateGameObject("waker")->AddComponent<Waker>();
+      GameObject* music = s.CreateGameObject("music");
+      music->AddComponent<SurviveOnAwake>();
+      music->AddComponent<PhaseCounter>();
+      music->SetActive(false);
+      waker->phase = phase;
+      waker->target = music;
+      for (const char* name : {"a", "b", "c"})
+        after.push_back(s.CreateGameObject(name)->AddComponent<PhaseCounter>());
+    });
+    r.Boot(0);
+    r.Frames(4);
+    ASSERT_GE(before->updates, 4);
+    ASSERT_GT(before->fixed, 0);
+    for (PhaseCounter* c : after) {
+      EXPECT_EQ(c->fixed, before->fixed) << c->gameObject()->name;
+      EXPECT_EQ(c->updates, before->updates) << c->gameObject()->name;
+      EXPECT_EQ(c->late, before->late) << c->gameObject()->name;
+    }
+    GameObject* music = r.engine().scenes().persistentScene().FindAny("music");
+    ASSERT_NE(music, nullptr) << "it went to the surviving scene";
+    EXPECT_GT(music->GetComponent<PhaseCounter>()->updates, 0) << "and runs there";
+  }
+}
+
 TEST(Scenes, InstantiateCopiesTagChildrenAndComponentsAtThePositionWithIdentityRotation) {
   app::Runner r(app::Runner::FixtureOptions());
   r.engine().scenes().Register(1, "fixture", [&](Scene& s) {
