@@ -14,6 +14,8 @@
 // Behaviour<Derived> (or Behaviour<Derived, Base>) to get Clone() for free.
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 #include "platform/handle.h"
 #include "platform/sequence.h"
@@ -65,6 +67,10 @@ class Component {
 
   const Lifetime& lifetime() const { return lifetime_; }
 
+  // Which of the frame's phases this type overrides; the scene calls a component only for those.
+  enum Phases : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllPhases = 7 };
+  virtual unsigned OverriddenPhases() const { return kAllPhases; }
+
  protected:
   // Backends react to enable changes (a collider leaves the world, say).
   virtual void OnEnabledChanged() {}
@@ -86,6 +92,14 @@ class Behaviour : public Base {
   using Base::Base;
   std::unique_ptr<Component> Clone() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+  unsigned OverriddenPhases() const override {
+    // A type derived further without a Behaviour of its own may override what Derived does not.
+    if (typeid(*this) != typeid(Derived)) return Component::kAllPhases;
+    using Plain = void (Component::*)();
+    return (std::is_same_v<decltype(&Derived::FixedUpdate), Plain> ? 0u : Component::kFixedUpdate) |
+           (std::is_same_v<decltype(&Derived::Update), Plain> ? 0u : Component::kUpdate) |
+           (std::is_same_v<decltype(&Derived::LateUpdate), Plain> ? 0u : Component::kLateUpdate);
   }
 };
 

@@ -194,6 +194,50 @@ TEST(Scenes, AnObjectWokenMidPhaseThatLeavesForTheSurvivingSceneCostsNoOneACall)
   }
 }
 
+// A type derived from a behaviour without a Behaviour of its own, adding the Update its base
+// lacks: it is still called.
+class Quiet : public platform::Behaviour<Quiet> {};
+class LoudAfterAll : public Quiet {
+ public:
+  int updates = 0;
+  void Update() override { ++updates; }
+};
+class Special : public platform::Behaviour<Special, PhaseCounter> {};
+
+TEST(Scenes, TypeListsFollowComponentsComingGoingAndLeavingInCreationOrder) {
+  app::Runner r(app::Runner::FixtureOptions());
+  r.engine().scenes().Register(0, "menu", [&](Scene& s) {
+    s.CreateGameObject("one")->AddComponent<PhaseCounter>();
+    s.CreateGameObject("two")->AddComponent<Special>();
+    s.CreateGameObject("quiet")->AddComponent<LoudAfterAll>();
+  });
+  r.Boot(0);
+  Scene& s = r.scene();
+  auto names = [&] {
+    std::string out;
+    s.ForEachComponent<PhaseCounter>([&](PhaseCounter& c) { out += c.gameObject()->name + " "; });
+    return out;
+  };
+  ASSERT_EQ(names(), "one two ");
+  EXPECT_EQ(s.FindComponent<Special>()->gameObject()->name, "two");
+  s.CreateGameObject("three")->AddComponent<Special>();
+  s.Find("one")->AddComponent<Counter>();
+  EXPECT_EQ(names(), "one two three ");
+  s.Destroy(s.Find("two"));
+  r.Frames(1);
+  EXPECT_EQ(names(), "one three ");
+  EXPECT_EQ(s.FindComponent<Special>()->gameObject()->name, "three");
+  r.engine().scenes().DontDestroyOnLoad(s.Find("one"));
+  EXPECT_EQ(names(), "three ");
+  EXPECT_EQ(r.engine().scenes().persistentScene().FindComponent<PhaseCounter>()->gameObject()->name,
+            "one");
+  r.Frames(2);
+  EXPECT_GE(s.FindComponent<LoudAfterAll>()->updates, 2);
+  EXPECT_GE(s.FindComponent<Special>()->updates, 2) << "an Update of its base counts";
+  EXPECT_EQ(r.engine().scenes().persistentScene().FindComponent<Counter>()->updates, 3)
+      << "one call a frame, in the scene it went to as before";
+}
+
 TEST(Scenes, InstantiateCopiesTagChildrenAndComponentsAtThePositionWithIdentityRotation) {
   app::Runner r(app::Runner::FixtureOptions());
   r.engine().scenes().Register(1, "fixture", [&](Scene& s) {
