@@ -21,8 +21,18 @@ constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
 constexpr int kDynamicGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int kKinematicGroup = btBroadphaseProxy::KinematicFilter;
 constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
-// Triggers find what is inside them by asking (contactTest); they never pair in the broadphase.
+// Triggers pair with everything in the broadphase, which so keeps each zone's candidates up to
+// date as things move; they never get contacts (NearCallback), they test their candidates.
 constexpr int kSolidMask = btBroadphaseProxy::AllFilter & ~btBroadphaseProxy::SensorTrigger;
+constexpr int kTriggerMask = btBroadphaseProxy::AllFilter;
+
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                  const btDispatcherInfo& info) {
+  if ((pair.m_pProxy0->m_collisionFilterGroup | pair.m_pProxy1->m_collisionFilterGroup) &
+      kTriggerGroup)
+    return;
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
 
 bool Unchanged(const platform::Transform* t, unsigned long long since) {
   for (; t; t = t->parent())
@@ -33,6 +43,7 @@ bool Unchanged(const platform::Transform* t, unsigned long long since) {
 }  // namespace
 
 BulletState::BulletState(platform::Scene& s) : scene(s) {
+  dispatcher.setNearCallback(NearCallback);
   world.setGravity(btVector3(0, kGravity, 0));
   // Static colliders only get a new bounding box when they move, which the mirroring does.
   world.setForceUpdateAllAabbs(false);
@@ -59,6 +70,7 @@ ColliderRecord& BulletState::RecordFor(Collider* c) {
   colliders.push_back(std::make_unique<ColliderRecord>());
   ColliderRecord* rec = colliders.back().get();
   rec->collider = c;
+  rec->order = ++nextOrder;
   colliderIndex[c] = rec;
   return *rec;
 }
@@ -69,6 +81,7 @@ BodyRecord& BulletState::RecordFor(Rigidbody* rb) {
   bodies.push_back(std::make_unique<BodyRecord>());
   BodyRecord* rec = bodies.back().get();
   rec->rigidbody = rb;
+  rec->order = ++nextOrder;
   bodyIndex[rb] = rec;
   return *rec;
 }
@@ -243,12 +256,12 @@ void BulletState::MirrorCollider(ColliderRecord& rec) {
     if (want == ColliderRecord::Mode::Trigger) {
       rec.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
-      world.addCollisionObject(rec.object.get(), kTriggerGroup, 0);
+      world.addCollisionObject(rec.object.get(), kTriggerGroup, kTriggerMask);
       ++addedSinceOptimize;
     } else {
       rec.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
       world.addCollisionObject(rec.object.get(), kStaticGroup,
-                               kSolidMask & ~btBroadphaseProxy::StaticFilter);
+                               (kSolidMask & ~btBroadphaseProxy::StaticFilter) | kTriggerGroup);
       ++addedSinceOptimize;
       wakeAll = true;
     }
@@ -391,9 +404,10 @@ void BulletState::MirrorBody(BodyRecord& rec) {
   if (adding) {
     const int group = rec.kinematic ? kKinematicGroup : kDynamicGroup;
     int mask =
-        rec.kinematic
-            ? kSolidMask & ~(btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter)
-            : kSolidMask;
+        (rec.kinematic
+             ? kSolidMask & ~(btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter)
+             : kSolidMask) |
+        kTriggerGroup;
     if (rec.parts.empty()) mask = 0;  // a body without colliders only falls
     world.addRigidBody(&body, group, mask);
     rec.inWorld = true;

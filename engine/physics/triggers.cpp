@@ -10,22 +10,6 @@ namespace engine::physics {
 
 namespace {
 
-// The objects whose bounding boxes overlap a trigger's, in the order the broadphase walks them.
-class Candidates : public btBroadphaseAabbCallback {
- public:
-  Candidates(const btCollisionObject* self, std::vector<btCollisionObject*>* out)
-      : self_(self), out_(out) {}
-  bool process(const btBroadphaseProxy* proxy) override {
-    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (object != self_ && object->getUserIndex() != kNoRecord) out_->push_back(object);
-    return true;
-  }
-
- private:
-  const btCollisionObject* self_;
-  std::vector<btCollisionObject*>* out_;
-};
-
 // Collects the colliders of one object that overlap a trigger (touching at a distance does not
 // count).
 class Inside : public btCollisionWorld::ContactResultCallback {
@@ -105,23 +89,46 @@ unsigned long long BulletState::StampOf(const btCollisionObject* object) const {
 
 void BulletState::SendTriggerEvents() {
   ++triggerPass;
+  // The broadphase keeps the pairs of boxes that overlap as things move: a zone's candidates are
+  // its pairs, zone by zone in the order the colliders were found, each zone's candidates in the
+  // order their records were made.
+  zonePairs.clear();
+  auto orderOf = [](const btCollisionObject* o) {
+    return o->getUserIndex() == kColliderObject
+               ? static_cast<const ColliderRecord*>(o->getUserPointer())->order
+               : static_cast<const BodyRecord*>(o->getUserPointer())->order;
+  };
+  auto zoneOf = [](const btCollisionObject* o) -> ColliderRecord* {
+    if (o->getUserIndex() != kColliderObject) return nullptr;
+    auto* rec = static_cast<ColliderRecord*>(o->getUserPointer());
+    return rec->mode == ColliderRecord::Mode::Trigger ? rec : nullptr;
+  };
+  const btBroadphasePairArray& pairs =
+      broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i) {
+    auto* a = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+    auto* b = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+    if (a->getUserIndex() == kNoRecord || b->getUserIndex() == kNoRecord) continue;
+    if (ColliderRecord* z = zoneOf(a)) zonePairs.push_back({z, b, orderOf(b)});
+    if (ColliderRecord* z = zoneOf(b)) zonePairs.push_back({z, a, orderOf(a)});
+  }
+  std::sort(zonePairs.begin(), zonePairs.end(), [](const ZonePair& x, const ZonePair& y) {
+    return x.zone->order != y.zone->order ? x.zone->order < y.zone->order
+                                          : x.otherOrder < y.otherOrder;
+  });
+
   std::vector<TriggerContact> next;
   std::vector<ColliderRecord*> found;
-  std::vector<btCollisionObject*> near;
   std::vector<ColliderRecord*> simple;
-  for (auto& c : colliders) {
-    if (c->mode != ColliderRecord::Mode::Trigger) continue;
+  for (size_t i = 0; i < zonePairs.size();) {
+    ColliderRecord* c = zonePairs[i].zone;
     btCollisionObject* zone = c->object.get();
     found.clear();
-    near.clear();
     // What Bullet's contactTest does, pair by pair, so that a pair in which nothing moved is
     // answered from the last step instead of by a fresh narrowphase test.
-    btVector3 lo, hi;
-    zone->getCollisionShape()->getAabb(zone->getWorldTransform(), lo, hi);
-    Candidates candidates(zone, &near);
-    broadphase.aabbTest(lo, hi, candidates);
     const unsigned long long zoneStamp = StampOf(zone);
-    for (btCollisionObject* other : near) {
+    for (; i < zonePairs.size() && zonePairs[i].zone == c; ++i) {
+      btCollisionObject* other = zonePairs[i].other;
       simple.clear();
       if (AnswerSimply(zone, other, &simple)) {
         for (ColliderRecord* rec : simple)

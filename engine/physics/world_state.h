@@ -27,6 +27,7 @@ struct BodyRecord;
 struct ColliderRecord {
   platform::Collider* collider = nullptr;
   unsigned seen = 0;
+  unsigned long long order = 0;  // records are numbered as they are made, bodies and colliders
 
   // What the shape was built from.
   bool built = false;
@@ -57,6 +58,7 @@ struct ColliderRecord {
 struct BodyRecord {
   platform::Rigidbody* rigidbody = nullptr;
   unsigned seen = 0;
+  unsigned long long order = 0;
   bool live = false;  // enabled and its object active
 
   std::unique_ptr<btCollisionShape> shape;  // a compound of the parts, or empty
@@ -175,6 +177,14 @@ struct BulletState {
       triggerMemo;
   unsigned long long triggerPass = 0;
   unsigned long long nextStamp = 0;
+  unsigned long long nextOrder = 0;
+  // A zone and an object whose boxes overlap it, this step; kept for its capacity.
+  struct ZonePair {
+    ColliderRecord* zone;
+    btCollisionObject* other;
+    unsigned long long otherOrder;
+  };
+  std::vector<ZonePair> zonePairs;
   unsigned long long StampOf(const btCollisionObject* object) const;
 };
 
