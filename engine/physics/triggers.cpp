@@ -1,6 +1,5 @@
 // Trigger zones: who is inside each trigger after a step, and the stay and leave calls.
 #include <algorithm>
-#include <set>
 
 #include "engine/physics/overlap_shapes.h"
 #include "engine/physics/world_state.h"
@@ -167,10 +166,11 @@ void BulletState::SendTriggerEvents() {
   std::erase_if(triggerMemo, [&](const auto& entry) { return entry.second.usedAt != triggerPass; });
   if (next.empty() && contacts.empty()) return;
 
-  std::set<TriggerContact> still(next.begin(), next.end());
+  std::vector<TriggerContact> still(next);
+  std::sort(still.begin(), still.end());
   std::vector<TriggerContact> left;
   for (const TriggerContact& p : contacts)
-    if (!still.count(p)) left.push_back(p);
+    if (!std::binary_search(still.begin(), still.end(), p)) left.push_back(p);
   contacts = next;
 
   // Callbacks may deactivate objects or cast rays; nothing is freed before the frame ends, so
