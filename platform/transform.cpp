@@ -9,6 +9,22 @@ namespace platform {
 
 void Transform::Stamp() {
   changedAt_ = ++owner_->scene()->changes_.transforms;
+  MarkDirty();
+}
+
+void Transform::MarkDirty() {
+  if (worldDirty_) return;
+  worldDirty_ = true;
+  for (Transform* c : children_) c->MarkDirty();
+}
+
+const Mat4& Transform::WorldMatrix() const {
+  if (worldDirty_) {
+    const Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+    world_ = parent_ ? parent_->WorldMatrix() * local : local;
+    worldDirty_ = false;
+  }
+  return world_;
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
@@ -22,10 +38,6 @@ void Transform::SetLocalRotation(Quat q) {
 void Transform::SetLocalScale(Vec3 s) {
   localScale_ = s;
   Stamp();
-}
-
-Vec3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
 Quat Transform::rotation() const {
@@ -45,10 +57,13 @@ void Transform::SetRotation(Quat world) {
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-  return position() + rotation() * Scale(lossyScale(), local);
+  return WorldMatrix().MultiplyPoint(local);
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+  Mat4 inverse;
+  if (WorldMatrix().Inverse(&inverse)) return inverse.MultiplyPoint(world);
+  // Flattened along some axis: what is left of the point along the others.
   Vec3 s = lossyScale();
   Vec3 d = rotation().Inverse() * (world - position());
   auto safe = [](float v, float by) { return std::fabs(by) > 1e-9f ? v / by : 0.0f; };
@@ -63,6 +78,7 @@ void Transform::LookAt(Vec3 worldTarget, Vec3 worldUp) {
 
 void Transform::Detach() {
   if (!parent_) return;
+  MarkDirty();
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;

@@ -203,11 +203,17 @@ void BulletState::MirrorCollider(ColliderRecord& rec) {
   BodyRecord* owner = LiveBodyAbove(go);
   const bool part = owner && !col.isTrigger();
 
+  auto sameShear = [&] {
+    return rec.builtSheared == wp.sheared &&
+           (!wp.sheared || std::equal(wp.shear, wp.shear + 3, rec.builtShear));
+  };
   if (!rec.built || rec.builtVersion != PB::Version(col) || rec.builtScale != wp.scale ||
-      rec.builtConvex != part) {
+      rec.builtConvex != part || !sameShear()) {
     Leave(rec);
     if (rec.shape.shape) retiredShapes.push_back(std::move(rec.shape));
-    rec.shape = BuildShape(col, wp.scale, part);
+    rec.shape = BuildShape(col, wp.scale, part, wp.sheared ? wp.shear : nullptr);
+    rec.builtSheared = wp.sheared;
+    std::copy(wp.shear, wp.shear + 3, rec.builtShear);
     if (rec.shape.shape) {
       rec.shape.shape->setUserPointer(&rec);
       rec.shape.shape->setUserIndex(kColliderObject);
@@ -223,8 +229,7 @@ void BulletState::MirrorCollider(ColliderRecord& rec) {
     return;
   }
 
-  btTransform pose(ToBt(wp.rotation),
-                   ToBt(wp.position + wp.rotation * platform::Scale(wp.scale, col.center())));
+  btTransform pose(ToBt(wp.rotation), ToBt(wp.Place(col.center())));
   if (part) {
     btTransform local = owner->pose.inverse() * pose;
     if (rec.mode != ColliderRecord::Mode::Part || previousOwner != owner) {

@@ -33,6 +33,8 @@ struct ColliderRecord {
   bool built = false;
   unsigned long long builtVersion = 0;
   platform::Vec3 builtScale;
+  bool builtSheared = false;
+  platform::Vec3 builtShear[3];
   bool builtConvex = false;
   BuiltShape shape;
 

@@ -50,19 +50,11 @@ glm::vec3 Rgb(Color c) {
   return {c.r, c.g, c.b};
 }
 
-// The platform's transforms compose like any scene graph: T * R * S, parent first. Its
-// left-handed convention needs nothing here: the numbers are the numbers, and only the
+// The transform's own world matrix (T * R * S, parent first), the one physics and rays use too.
+// Its left-handed convention needs nothing here: the numbers are the numbers, and only the
 // projection (below) has to know that z points forward.
-glm::mat4 LocalMatrix(const platform::Transform& t) {
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), V(t.localPosition()));
-  m *= glm::mat4_cast(Q(t.localRotation()));
-  return glm::scale(m, V(t.localScale()));
-}
-
 glm::mat4 WorldMatrix(const platform::Transform& t) {
-  glm::mat4 m = LocalMatrix(t);
-  for (const platform::Transform* p = t.parent(); p; p = p->parent()) m = LocalMatrix(*p) * m;
-  return m;
+  return glm::make_mat4(t.WorldMatrix().m);
 }
 
 struct Frustum {

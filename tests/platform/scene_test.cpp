@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/runner/runner.h"
 #include "platform/scene.h"
 #include "recorder.h"
@@ -293,6 +295,52 @@ TEST(Scenes, FindByNameAndTagIgnoreInactiveObjects) {
   EXPECT_EQ(r.scene().FindGameObjectsWithTag("redkey").size(), 1u);
   r.scene().FindAny("box")->SetActive(true);
   EXPECT_EQ(r.scene().FindGameObjectsWithTag("redkey").size(), 2u);
+}
+
+// The world matrix a grandchild keeps follows every change above it: its own, a parent's, a
+// grandparent's, a new parent; and it is the chain's translate * rotate * scale.
+TEST(Transforms, TheKeptWorldMatrixFollowsEveryChangeUpTheChain) {
+  app::Runner r(app::Runner::FixtureOptions());
+  r.engine().scenes().Register(1, "fixture", [&](Scene& s) {
+    GameObject* a = s.CreateGameObject("a");
+    GameObject* b = s.CreateGameObject("b", a->transform());
+    s.CreateGameObject("c", b->transform());
+    s.CreateGameObject("other");
+  });
+  r.Boot(1);
+  platform::Transform* a = r.Get("a").transform();
+  platform::Transform* b = r.Get("b").transform();
+  platform::Transform* c = r.Get("c").transform();
+  auto expected = [&] {
+    platform::Mat4 m;
+    for (platform::Transform* t = c; t; t = t->parent())
+      m = platform::Mat4::TRS(t->localPosition(), t->localRotation(), t->localScale()) * m;
+    return m;
+  };
+  auto same = [&](const char* after) {
+    const platform::Mat4 want = expected();
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(c->WorldMatrix().m[i], want.m[i], 1e-5f) << after;
+  };
+  c->SetLocalPosition({0, 0, 1});
+  same("its own move");
+  (void)c->position();
+  b->SetLocalRotation(Quat::Euler(0, 45, 0));
+  same("the parent's turn");
+  a->SetLocalScale({3, 1, 2});
+  same("the grandparent's stretch");
+  EXPECT_NEAR(c->position().x, 3 * std::sin(45 * platform::kDeg2Rad), 1e-4f);
+  EXPECT_NEAR(c->position().z, 2 * std::cos(45 * platform::kDeg2Rad), 1e-4f);
+  b->SetParent(r.Get("other").transform(), false);
+  same("a new parent");
+  r.Get("other").transform()->SetPosition({5, 0, 0});
+  same("the new parent's move");
+  a->SetPosition({-5, 0, 0});
+  same("the old grandparent's move, which no longer counts");
+  const Vec3 world{1, 2, 3};
+  const Vec3 back = c->TransformPoint(c->InverseTransformPoint(world));
+  EXPECT_NEAR(back.x, world.x, 1e-4f);
+  EXPECT_NEAR(back.y, world.y, 1e-4f);
+  EXPECT_NEAR(back.z, world.z, 1e-4f);
 }
 
 TEST(Transforms, DetachingKeepsTheWorldPose) {
