@@ -17,22 +17,9 @@ namespace app {
 
 class Runner {
  public:
-  struct Options {
-    // Empty: an in-memory store. A path: the SQLite store in that file.
-    std::string prefsPath;
-    bool physics = true;
-    bool navigation = true;
-    bool registerScenes = true;
-    unsigned seed = 12345;
-    // Empty: the process's own temporary folder (app::ProcessTempBakeFolder).
-    std::filesystem::path bakeFolder;
-    // Off: no network, every web request fails at the next frame (the engine's offline
-    // service). On: real requests through libcurl, within these limits.
-    bool network = false;
-    engine::web::Limits webLimits;
-    // What a command line would have chosen (the config server, say).
-    platform::LaunchSettings launch;
-  };
+  // What the wiring takes, headless unless asked otherwise; an empty bake folder is the
+  // process's own temporary folder (app::ProcessTempBakeFolder), never the user's cache.
+  using Options = WiringOptions;
   static constexpr float kFrame = 1.0f / 60.0f;
   // The real backends but no scene in the build: a test registers its own fixture scenes.
   static Options FixtureOptions() {
@@ -53,8 +40,8 @@ class Runner {
   engine::headless::HeadlessHaptics& haptics() { return wiring_->haptics(); }
   engine::headless::HeadlessSystem& system() { return wiring_->system(); }
   engine::headless::HeadlessAudio& audio() { return wiring_->audio(); }
-  // The libcurl service when the network is on, else nullptr.
-  engine::web::CurlWebRequests* network() { return wiring_->network(); }
+  // The web service when the network is on, else nullptr.
+  platform::WebRequests* network() { return wiring_->network(); }
 
   // Loads a build index now (outside a frame) and runs one frame so that everything started.
   void Boot(int buildIndex);
