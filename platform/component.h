@@ -12,10 +12,13 @@
 //
 // Components are copyable (Instantiate copies whole hierarchies): derive through
 // Behaviour<Derived> (or Behaviour<Derived, Base>) to get Clone() for free.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "platform/handle.h"
 #include "platform/sequence.h"
@@ -85,6 +88,25 @@ class Component {
   bool onEnableSent_ = false;
   Lifetime lifetime_;
 };
+
+// dynamic_cast<T*>(c), remembered per concrete type: a failed cast compares type names down the
+// whole hierarchy, and the answer for one concrete type never changes (a complete object of a
+// type has its bases always at the same places).
+template <class T>
+T* ComponentCast(Component* c) {
+  if (!c) return nullptr;
+  constexpr std::ptrdiff_t kNot = PTRDIFF_MIN;
+  static thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> known;
+  const std::type_info* type = &typeid(*c);
+  auto it = known.find(type);
+  if (it == known.end()) {
+    T* t = dynamic_cast<T*>(c);
+    it = known.emplace(type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNot)
+             .first;
+  }
+  return it->second == kNot ? nullptr
+                            : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + it->second);
+}
 
 template <class Derived, class Base = Component>
 class Behaviour : public Base {

@@ -13,7 +13,7 @@ namespace {
 PointerHandler* HandlerOf(GameObject* g) {
   for (auto& c : g->components())
     if (c->enabled())
-      if (auto* h = dynamic_cast<PointerHandler*>(c.get())) return h;
+      if (auto* h = ComponentCast<PointerHandler>(c.get())) return h;
   return nullptr;
 }
 
@@ -29,7 +29,7 @@ void Send(GameObject* target, F&& f) {
   if (!target || !target->activeInHierarchy()) return;
   for (auto& c : target->components()) {
     if (!c->enabled()) continue;
-    if (auto* h = dynamic_cast<PointerHandler*>(c.get())) f(*h);
+    if (auto* h = ComponentCast<PointerHandler>(c.get())) f(*h);
   }
 }
 

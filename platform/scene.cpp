@@ -118,7 +118,7 @@ void Scene::Unlist(Pred gone) {
 
 void Scene::Register(Component* c) {
   NoteStartChange();
-  if (dynamic_cast<Collider*>(c) || dynamic_cast<Rigidbody*>(c)) ++changes_.physicsPopulation;
+  if (ComponentCast<Collider>(c) || ComponentCast<Rigidbody>(c)) ++changes_.physicsPopulation;
   List(c);
   pendingStart_.push_back(c);
 }

@@ -132,7 +132,7 @@ class Scene : public SequenceScheduler {
     const size_t slot = TypeSlot<T>();
     if (slot >= typeLists_.size()) typeLists_.resize(slot + 1);
     if (!typeLists_[slot])
-      typeLists_[slot] = BuildTypeList(+[](Component* c) -> void* { return dynamic_cast<T*>(c); });
+      typeLists_[slot] = BuildTypeList(+[](Component* c) -> void* { return ComponentCast<T>(c); });
     return *typeLists_[slot];
   }
   std::unique_ptr<TypeList> BuildTypeList(void* (*as)(Component*)) const;

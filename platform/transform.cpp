@@ -21,7 +21,15 @@ void Transform::MarkDirty() {
 const Mat4& Transform::WorldMatrix() const {
   if (worldDirty_) {
     const Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
-    world_ = parent_ ? parent_->WorldMatrix() * local : local;
+    if (parent_) {
+      world_ = parent_->WorldMatrix() * local;
+      worldRotation_ = parent_->worldRotation_ * localRotation_;
+      lossyScale_ = Scale(parent_->lossyScale_, localScale_);
+    } else {
+      world_ = local;
+      worldRotation_ = localRotation_;
+      lossyScale_ = localScale_;
+    }
     worldDirty_ = false;
   }
   return world_;
@@ -41,11 +49,13 @@ void Transform::SetLocalScale(Vec3 s) {
 }
 
 Quat Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  WorldMatrix();
+  return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const {
-  return parent_ ? Scale(parent_->lossyScale(), localScale_) : localScale_;
+  WorldMatrix();
+  return lossyScale_;
 }
 
 void Transform::SetPosition(Vec3 world) {

@@ -30,7 +30,7 @@ class Transform {
   void SetLocalScale(Vec3 s);
   void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
 
-  // Local to world, scale and shear included.
+  // Local to world, scale and shear included; kept with the rotation and the lossy scale.
   const Mat4& WorldMatrix() const;
   Vec3 position() const { return WorldMatrix().Translation(); }
   Quat rotation() const;
@@ -91,6 +91,8 @@ class Transform {
   unsigned long long changedAt_ = 0;
   // A dirty transform's descendants are all dirty: a matrix is made only after its parent's.
   mutable Mat4 world_;
+  mutable Quat worldRotation_;
+  mutable Vec3 lossyScale_ = Vec3::One();
   mutable bool worldDirty_ = true;
 };
 
