@@ -116,6 +116,12 @@ void Scene::Unlist(Pred gone) {
   }
 }
 
+void Scene::UnlistMoved(Transform* t) {
+  if (!t->listedMoved_) return;
+  t->listedMoved_ = false;
+  moved_.erase(std::remove(moved_.begin(), moved_.end(), t), moved_.end());
+}
+
 void Scene::Register(Component* c) {
   NoteStartChange();
   if (ComponentCast<Collider>(c) || ComponentCast<Rigidbody>(c)) ++changes_.physicsPopulation;
@@ -422,6 +428,7 @@ void Scene::DestroyNow(GameObject* object) {
     if (nav_) nav_->Forget(c.get());
   }
   object->transform_.Detach();
+  UnlistMoved(&object->transform_);
   std::unordered_map<Component*, bool> gone;
   for (auto& c : object->components_) gone[c.get()] = true;
   auto dead = [&](Component* c) { return gone.count(c) != 0; };
@@ -462,6 +469,7 @@ void Scene::MoveRootTo(GameObject* root, Scene& target) {
     if (it == objects_.end()) continue;
     std::unique_ptr<GameObject> owned = std::move(*it);
     objects_.erase(it);
+    UnlistMoved(&owned->transform_);
     owned->scene_ = &target;
     // Its last change counts in the receiving scene from now on.
     owned->transform_.Stamp();

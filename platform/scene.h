@@ -104,6 +104,15 @@ class Scene : public SequenceScheduler {
   };
   // A component came, was switched, an object's active state changed, or one is on its way out.
   void NoteStartChange() { ++changes_.starts; }
+  // A transform's world pose changed, and it was up to date before: a physics world takes the
+  // list of them to mirror only those (a transform it has brought up to date is listed again on
+  // its next change).
+  void NoteMoved(Transform* t) {
+    if (!physics_ || t->listedMoved_) return;
+    t->listedMoved_ = true;
+    moved_.push_back(t);
+  }
+  void UnlistMoved(Transform* t);
   struct Running {
     Component* owner;
     std::weak_ptr<char> alive;
@@ -173,6 +182,7 @@ class Scene : public SequenceScheduler {
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<NavWorld> nav_;
   Changes changes_;
+  std::vector<Transform*> moved_;
   // A scene full of inactive objects keeps their components waiting to start; they are looked
   // over again only once something that could let one start has changed.
   unsigned long long startsLookedAt_ = ~0ull;

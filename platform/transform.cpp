@@ -15,6 +15,7 @@ void Transform::Stamp() {
 void Transform::MarkDirty() {
   if (worldDirty_) return;
   worldDirty_ = true;
+  owner_->scene()->NoteMoved(this);
   for (Transform* c : children_) c->MarkDirty();
 }
 

@@ -94,6 +94,8 @@ class Transform {
   mutable Quat worldRotation_;
   mutable Vec3 lossyScale_ = Vec3::One();
   mutable bool worldDirty_ = true;
+  // In its scene's list of transforms whose world pose changed (see PhysicsBackend::TakeMoved).
+  bool listedMoved_ = false;
 };
 
 }  // namespace platform

@@ -72,6 +72,7 @@ ColliderRecord& BulletState::RecordFor(Collider* c) {
   rec->collider = c;
   rec->order = ++nextOrder;
   colliderIndex[c] = rec;
+  byTransform[c->transform()].push_back(rec);
   return *rec;
 }
 
@@ -118,6 +119,18 @@ void BulletState::Sync(bool gather) {
   const unsigned long long now = PB::TransformChanges(scene);
   bool all = gather || mirrorAll;
   mirrorAll = false;
+  // With only transforms changed, what moved is what the scene listed: no collider's version
+  // nor its parent chain needs a look.
+  const bool onlyMoves =
+      !all && PB::ColliderChanges(scene) == seenColliders && PB::BodyChanges(scene) == seenBodies;
+  PB::TakeMoved(scene, &moved);
+  for (platform::Transform* t : moved) {
+    auto found = byTransform.find(t);
+    if (found == byTransform.end()) continue;
+    for (ColliderRecord* rec : found->second) rec->movedAt = generation;
+    // Brought up to date now, whether mirrored or left out: its next change is listed again.
+    t->WorldMatrix();
+  }
   liveBodies.clear();
   for (auto& b : bodies) {
     const platform::GameObject* go = b->rigidbody->gameObject();
@@ -131,12 +144,16 @@ void BulletState::Sync(bool gather) {
     b->nextParts.clear();
   }
   for (auto& c : colliders) {
-    if (!all && c->mirroredVersion == PB::Version(*c->collider) &&
-        Unchanged(c->collider->transform(), c->mirroredAt)) {
+    const bool same = !all && (onlyMoves ? c->movedAt != generation
+                                         : c->mirroredVersion == PB::Version(*c->collider) &&
+                                               Unchanged(c->collider->transform(), c->mirroredAt));
+    if (same) {
       Revisit(*c);
       continue;
     }
     MirrorCollider(*c);
+    // Up to date even when left out (switched off, inactive): its next change is listed.
+    c->collider->transform()->WorldMatrix();
     c->mirroredAt = now;
     c->mirroredVersion = PB::Version(*c->collider);
   }
@@ -447,6 +464,9 @@ void BulletState::DropCollider(Collider* c) {
     b->partsDirty = true;
   }
   colliderIndex.erase(it);
+  auto& same = byTransform[c->transform()];
+  same.erase(std::remove(same.begin(), same.end(), rec), same.end());
+  if (same.empty()) byTransform.erase(c->transform());
   colliders.erase(
       std::find_if(colliders.begin(), colliders.end(),
                    [&](const std::unique_ptr<ColliderRecord>& r) { return r.get() == rec; }));

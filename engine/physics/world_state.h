@@ -55,6 +55,8 @@ struct ColliderRecord {
   // change nothing.
   unsigned long long mirroredAt = 0;
   unsigned long long mirroredVersion = ~0ull;
+  // The mirroring at which its object's world pose was last seen to change.
+  unsigned movedAt = 0;
 };
 
 struct BodyRecord {
@@ -151,6 +153,9 @@ struct BulletState {
   std::vector<std::unique_ptr<ColliderRecord>> colliders;  // in the order they were found
   std::vector<std::unique_ptr<BodyRecord>> bodies;
   std::unordered_map<const platform::Collider*, ColliderRecord*> colliderIndex;
+  // The records of each transform, to look up the transforms the scene lists as moved.
+  std::unordered_map<const platform::Transform*, std::vector<ColliderRecord*>> byTransform;
+  std::vector<platform::Transform*> moved;  // taken from the scene at each mirroring
   std::unordered_map<const platform::Rigidbody*, BodyRecord*> bodyIndex;
   // Live bodies by their object, rebuilt at each mirroring.
   std::unordered_map<const platform::GameObject*, BodyRecord*> liveBodies;

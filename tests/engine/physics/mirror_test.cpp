@@ -78,6 +78,42 @@ TEST(Mirror, ARotatedChildOfAnUnevenlyScaledParentIsHitWhereItIsDrawn) {
   EXPECT_EQ(f.RayName({0.1f, 5, 1.0f}, {0, -1, 0}, 10), "");
 }
 
+// Only what moved is mirrored again between steps: a collider switched off or inactive while its
+// parent moves, moved again while off, then back, is found where the parent took it; one never
+// touched stays where it was.
+TEST(Mirror, WhatMovesWhileLeftOutIsFoundWhereItWentWhenItComesBack) {
+  Fixture f([](Scene& s) {
+    GameObject* cart = s.CreateGameObject("Cart");
+    Box(s, "Crate", {0, 0, 5}, {1, 1, 1}, cart->transform());
+    Box(s, "Still", {0, 0, -5}, {1, 1, 1});
+  });
+  f.Steps(1);
+  GameObject& crate = f.Get("Crate");
+  platform::Transform* cart = f.Get("Cart").transform();
+  const std::function<void(bool)> leaveOut[] = {
+      [&](bool out) { crate.SetActive(!out); },
+      [&](bool out) { crate.GetComponent<BoxCollider>()->SetEnabled(!out); },
+  };
+  float x = 0;
+  for (const auto& setOut : leaveOut) {
+    setOut(true);
+    EXPECT_EQ(f.RayName({x, 0, 0}, {0, 0, 1}, 10), "");
+    x += 3;
+    cart->SetPosition({x, 0, 0});
+    EXPECT_EQ(f.RayName({x, 0, 0}, {0, 0, 1}, 10), "");
+    f.Steps(1);
+    x += 3;
+    cart->SetPosition({x, 0, 0});
+    setOut(false);
+    EXPECT_EQ(f.RayName({x, 0, 0}, {0, 0, 1}, 10), "Crate") << "at " << x;
+    EXPECT_EQ(f.RayName({x - 3, 0, 0}, {0, 0, 1}, 10), "");
+    x += 3;
+    cart->SetPosition({x, 0, 0});
+    EXPECT_EQ(f.RayName({x, 0, 0}, {0, 0, 1}, 10), "Crate") << "at " << x;
+    EXPECT_EQ(f.RayName({0, 0, 0}, {0, 0, -1}, 10), "Still");
+  }
+}
+
 TEST(Mirror, AColliderOnAChildOfABodyMovesWithTheBody) {
   Fixture f([](Scene& s) {
     Floor(s);
