@@ -273,6 +273,7 @@ void BulletState::MirrorCollider(ColliderRecord& rec) {
     rec.object->setUserIndex(kColliderObject);
     rec.object->setWorldTransform(pose);
     rec.objectStamp = ++nextStamp;
+    rec.poseStamp = ++nextStamp;
     // Asleep, Bullet leaves its bounding box alone each step; the mirroring updates it on a move.
     rec.object->setActivationState(ISLAND_SLEEPING);
     if (want == ColliderRecord::Mode::Trigger) {
@@ -292,6 +293,7 @@ void BulletState::MirrorCollider(ColliderRecord& rec) {
   } else if (!Same(pose, rec.pose)) {
     rec.pose = pose;
     rec.object->setWorldTransform(pose);
+    rec.poseStamp = ++nextStamp;
     world.updateSingleAabb(rec.object.get());
     if (want == ColliderRecord::Mode::Static) wakeAll = true;
   }
@@ -449,11 +451,16 @@ void BulletState::MirrorBody(BodyRecord& rec) {
   }
 }
 
+void BulletState::ForgetTriggerTests() {
+  triggerMemo.clear();
+  for (auto& c : colliders) c->stillAnswers.clear();
+}
+
 void BulletState::DropCollider(Collider* c) {
   auto it = colliderIndex.find(c);
   if (it == colliderIndex.end()) return;
   ColliderRecord* rec = it->second;
-  triggerMemo.clear();
+  ForgetTriggerTests();
   mirrorAll = true;
   Leave(*rec);
   // A body whose compound holds this shape leaves the world until its next rebuild.
@@ -477,7 +484,7 @@ void BulletState::DropBody(Rigidbody* rb) {
   auto it = bodyIndex.find(rb);
   if (it == bodyIndex.end()) return;
   BodyRecord* rec = it->second;
-  triggerMemo.clear();
+  ForgetTriggerTests();
   mirrorAll = true;
   RemoveBody(*rec);
   for (auto& c : colliders) {

@@ -128,8 +128,38 @@ void BulletState::SendTriggerEvents() {
     const unsigned long long zoneStamp = StampOf(zone);
     for (; i < zonePairs.size() && zonePairs[i].zone == c; ++i) {
       btCollisionObject* other = zonePairs[i].other;
+      // Most zones sit still around walls that sit still: the last answer stands while neither
+      // was placed again.
+      const ColliderRecord* still = nullptr;
+      if (other->getUserIndex() == kColliderObject) {
+        still = static_cast<const ColliderRecord*>(other->getUserPointer());
+        if (still->mode != ColliderRecord::Mode::Static &&
+            still->mode != ColliderRecord::Mode::Trigger)
+          still = nullptr;
+      }
+      ColliderRecord::StillAnswer* remembered = nullptr;
+      if (still) {
+        for (auto& a : c->stillAnswers)
+          if (a.other == other) remembered = &a;
+        if (remembered && remembered->zoneStamp == c->poseStamp &&
+            remembered->otherStamp == still->poseStamp) {
+          remembered->usedAt = triggerPass;
+          if (remembered->found &&
+              std::find(found.begin(), found.end(), remembered->found) == found.end())
+            found.push_back(remembered->found);
+          continue;
+        }
+      }
       simple.clear();
       if (AnswerSimply(zone, other, &simple)) {
+        if (still && simple.size() <= 1) {
+          if (!remembered) {
+            c->stillAnswers.push_back({});
+            remembered = &c->stillAnswers.back();
+          }
+          *remembered = {other, c->poseStamp, still->poseStamp,
+                         simple.empty() ? nullptr : simple.front(), triggerPass};
+        }
         for (ColliderRecord* rec : simple)
           if (std::find(found.begin(), found.end(), rec) == found.end()) found.push_back(rec);
         continue;
@@ -151,6 +181,8 @@ void BulletState::SendTriggerEvents() {
       for (ColliderRecord* rec : memo.found)
         if (std::find(found.begin(), found.end(), rec) == found.end()) found.push_back(rec);
     }
+    std::erase_if(c->stillAnswers,
+                  [&](const ColliderRecord::StillAnswer& a) { return a.usedAt != triggerPass; });
     platform::GameObject* self = c->collider->gameObject();
     const size_t first = next.size();
     for (ColliderRecord* o : found) {

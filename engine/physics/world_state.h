@@ -49,6 +49,16 @@ struct ColliderRecord {
   btTransform pose = btTransform::getIdentity();
   // Renewed whenever `object` is made anew: a remembered trigger test against it is stale.
   unsigned long long objectStamp = 0;
+  // Renewed whenever `object` is made anew or placed elsewhere (Static, Trigger).
+  unsigned long long poseStamp = 0;
+  // A zone's closed-form answers against objects that stand still, while neither moves.
+  struct StillAnswer {
+    const btCollisionObject* other;
+    unsigned long long zoneStamp, otherStamp;
+    ColliderRecord* found;  // what is inside, or nullptr
+    unsigned long long usedAt;
+  };
+  std::vector<StillAnswer> stillAnswers;
 
   // The transform epoch and the collider's version when it was last mirrored: while its
   // object's chain has not changed since and the collider is the same, mirroring it again would
@@ -133,6 +143,8 @@ struct BulletState {
   void RebuildCompound(BodyRecord& rec);
   void ApplyMode(BodyRecord& rec);
   void DropCollider(platform::Collider* c);
+  // A record goes: every remembered trigger test may name it.
+  void ForgetTriggerTests();
   void DropBody(platform::Rigidbody* rb);
 
   // After a step: dynamic poses and velocities back to the game. True when a transform moved.
