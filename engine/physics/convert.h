@@ -40,6 +40,10 @@ struct WorldPose {
 };
 
 WorldPose PoseOf(const platform::Transform& t);
+// Only where it is and how it is turned: a body's pose.
+inline btTransform RigidPoseOf(const platform::Transform& t) {
+  return btTransform(ToBt(t.rotation()), ToBt(t.position()));
+}
 
 inline bool Same(const btTransform& a, const btTransform& b) {
   return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();

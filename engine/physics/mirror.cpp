@@ -84,6 +84,7 @@ BodyRecord& BulletState::RecordFor(Rigidbody* rb) {
   rec->rigidbody = rb;
   rec->order = ++nextOrder;
   bodyIndex[rb] = rec;
+  bodyByTransform[rb->transform()].push_back(rec);
   return *rec;
 }
 
@@ -126,8 +127,12 @@ void BulletState::Sync(bool gather) {
   PB::TakeMoved(scene, &moved);
   for (platform::Transform* t : moved) {
     auto found = byTransform.find(t);
-    if (found == byTransform.end()) continue;
-    for (ColliderRecord* rec : found->second) rec->movedAt = generation;
+    auto body = bodyByTransform.find(t);
+    if (found == byTransform.end() && body == bodyByTransform.end()) continue;
+    if (found != byTransform.end())
+      for (ColliderRecord* rec : found->second) rec->movedAt = generation;
+    if (body != bodyByTransform.end())
+      for (BodyRecord* rec : body->second) rec->movedAt = generation;
     // Brought up to date now, whether mirrored or left out: its next change is listed again.
     t->WorldMatrix();
   }
@@ -138,7 +143,7 @@ void BulletState::Sync(bool gather) {
     if (live != b->live) all = true;
     b->live = live;
     if (b->live) {
-      b->pose = PoseOf(*go->transform()).Rigid();
+      if (all || !onlyMoves || b->movedAt == generation) b->pose = RigidPoseOf(*go->transform());
       liveBodies.emplace(go, b.get());  // the first body of an object counts
     }
     b->nextParts.clear();
@@ -493,6 +498,9 @@ void BulletState::DropBody(Rigidbody* rb) {
     Leave(*c);
     c->owner = nullptr;
   }
+  auto& same = bodyByTransform[rb->transform()];
+  same.erase(std::remove(same.begin(), same.end(), rec), same.end());
+  if (same.empty()) bodyByTransform.erase(rb->transform());
   bodyIndex.erase(it);
   bodies.erase(std::find_if(bodies.begin(), bodies.end(),
                             [&](const std::unique_ptr<BodyRecord>& r) { return r.get() == rec; }));

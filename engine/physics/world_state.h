@@ -94,6 +94,7 @@ struct BodyRecord {
   btTransform written = btTransform::getIdentity();  // Bullet's pose last written to the transform
   // Renewed whenever the compound or where its parts sit in it changes.
   unsigned long long shapeStamp = 0;
+  unsigned movedAt = 0;  // as ColliderRecord::movedAt
 };
 
 struct TriggerContact {
@@ -167,6 +168,7 @@ struct BulletState {
   std::unordered_map<const platform::Collider*, ColliderRecord*> colliderIndex;
   // The records of each transform, to look up the transforms the scene lists as moved.
   std::unordered_map<const platform::Transform*, std::vector<ColliderRecord*>> byTransform;
+  std::unordered_map<const platform::Transform*, std::vector<BodyRecord*>> bodyByTransform;
   std::vector<platform::Transform*> moved;  // taken from the scene at each mirroring
   std::unordered_map<const platform::Rigidbody*, BodyRecord*> bodyIndex;
   // Live bodies by their object, rebuilt at each mirroring.
