@@ -11,7 +11,13 @@
 namespace platform {
 
 Scene::Scene(Engine& engine, int buildIndex, std::string name)
-    : engine_(engine), buildIndex_(buildIndex), name_(std::move(name)) {}
+    : engine_(engine), buildIndex_(buildIndex), name_(std::move(name)) {
+  NoteStructureChange();
+}
+
+void Scene::NoteStructureChange() {
+  ++engine_.structureVersion_;
+}
 
 Scene::~Scene() {
   // Sequences first: their frames may hold pointers into the objects.
@@ -31,6 +37,7 @@ Scene::~Scene() {
     for (GameObject* root : roots) SendEndings(root);
     endSequences();  // any that those callbacks started
   }
+  NoteStructureChange();
   // Backends mirror components; let them go before the components do.
   nav_.reset();
   physics_.reset();
@@ -59,6 +66,7 @@ int Scene::FrameCount() const {
 
 GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
   objects_.push_back(std::make_unique<GameObject>(this, std::move(name)));
+  NoteStructureChange();
   GameObject* g = objects_.back().get();
   if (parent) {
     g->transform_.parent_ = parent;
@@ -85,6 +93,7 @@ std::unique_ptr<Scene::TypeList> Scene::BuildTypeList(void* (*as)(Component*)) c
 }
 
 void Scene::List(Component* c) {
+  NoteStructureChange();
   components_.push_back(c);
   const unsigned phases = c->OverriddenPhases();
   if (phases & Component::kFixedUpdate) fixedUpdates_.push_back(c);
@@ -100,6 +109,7 @@ void Scene::List(Component* c) {
 
 template <class Pred>
 void Scene::Unlist(Pred gone) {
+  NoteStructureChange();
   for (auto* v : {&components_, &fixedUpdates_, &updates_, &lateUpdates_})
     v->erase(std::remove_if(v->begin(), v->end(), gone), v->end());
   for (auto& list : typeLists_) {
@@ -439,6 +449,7 @@ void Scene::DestroyNow(GameObject* object) {
                          [&](const std::unique_ptr<GameObject>& o) { return o.get() == object; });
   if (it != objects_.end()) objects_.erase(it);
   ++changes_.transforms;
+  NoteStructureChange();
 }
 
 void Scene::FlushDestroys() {

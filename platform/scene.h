@@ -104,6 +104,7 @@ class Scene : public SequenceScheduler {
   };
   // A component came, was switched, an object's active state changed, or one is on its way out.
   void NoteStartChange() { ++changes_.starts; }
+  void NoteStructureChange();
   // A transform's world pose changed, and it was up to date before: a physics world takes the
   // list of them to mirror only those (a transform it has brought up to date is listed again on
   // its next change).

@@ -90,6 +90,7 @@ void Transform::LookAt(Vec3 worldTarget, Vec3 worldUp) {
 void Transform::Detach() {
   if (!parent_) return;
   MarkDirty();
+  owner_->scene()->NoteStructureChange();
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
@@ -104,6 +105,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Detach();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  owner_->scene()->NoteStructureChange();
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
