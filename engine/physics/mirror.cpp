@@ -112,7 +112,6 @@ void BulletState::Sync(bool gather) {
   ++generation;
   ++mirrorings;
   if (gather) Gather();
-  riders = 0;
 
   // Only colliders whose own transform or an ancestor's changed since they were last mirrored
   // are mirrored again, unless a body came, went or was switched: that reshapes who belongs to
@@ -125,6 +124,7 @@ void BulletState::Sync(bool gather) {
   const bool onlyMoves =
       !all && PB::ColliderChanges(scene) == seenColliders && PB::BodyChanges(scene) == seenBodies;
   PB::TakeMoved(scene, &moved);
+  bool anyMoved = false;
   for (platform::Transform* t : moved) {
     auto found = byTransform.find(t);
     auto body = bodyByTransform.find(t);
@@ -135,7 +135,14 @@ void BulletState::Sync(bool gather) {
       for (BodyRecord* rec : body->second) rec->movedAt = generation;
     // Brought up to date now, whether mirrored or left out: its next change is listed again.
     t->WorldMatrix();
+    anyMoved = true;
   }
+  if (onlyMoves && !anyMoved) {
+    // What moved (a camera, a light) has nothing in this world.
+    seenEpoch = PB::TransformChanges(scene);
+    return;
+  }
+  riders = 0;
   liveBodies.clear();
   for (auto& b : bodies) {
     const platform::GameObject* go = b->rigidbody->gameObject();
@@ -145,6 +152,9 @@ void BulletState::Sync(bool gather) {
     if (b->live) {
       if (all || !onlyMoves || b->movedAt == generation) b->pose = RigidPoseOf(*go->transform());
       liveBodies.emplace(go, b.get());  // the first body of an object counts
+    } else {
+      // Up to date while out, so that the change that brings it back is listed.
+      go->transform()->WorldMatrix();
     }
     b->nextParts.clear();
   }

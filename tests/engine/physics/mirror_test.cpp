@@ -114,6 +114,34 @@ TEST(Mirror, WhatMovesWhileLeftOutIsFoundWhereItWentWhenItComesBack) {
   }
 }
 
+// A body built inactive, woken when nothing else changes: it joins the world and falls, and one
+// put to sleep again leaves it.
+TEST(Mirror, ABodyWokenLaterFallsAndOneDeactivatedLeaves) {
+  Fixture f([](Scene& s) {
+    Floor(s);
+    GameObject* lock = Box(s, "Lock", {0, 3, 0}, {0.4f, 0.4f, 0.4f});
+    Body(lock, false);
+    lock->SetActive(false);
+    // A body with no collider of its own at all only falls, once awake.
+    GameObject* bare = s.CreateGameObject("Bare");
+    bare->transform()->SetPosition({5, 3, 0});
+    Body(bare, false);
+    bare->SetActive(false);
+  });
+  f.Steps(5);
+  f.Get("Bare").SetActive(true);
+  f.Seconds(1);
+  EXPECT_LT(f.Get("Bare").transform()->position().y, 2.0f) << "it fell";
+  GameObject& lock = f.Get("Lock");
+  EXPECT_EQ(f.RayName({0, 3, -5}, {0, 0, 1}, 10), "");
+  lock.SetActive(true);
+  EXPECT_EQ(f.RayName({0, 3, -5}, {0, 0, 1}, 10), "Lock");
+  f.Seconds(2);
+  EXPECT_LT(lock.transform()->position().y, 1.0f) << "it fell";
+  lock.SetActive(false);
+  EXPECT_EQ(f.RayName({0, lock.transform()->position().y, -5}, {0, 0, 1}, 10), "");
+}
+
 TEST(Mirror, AColliderOnAChildOfABodyMovesWithTheBody) {
   Fixture f([](Scene& s) {
     Floor(s);
