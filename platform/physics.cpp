@@ -22,7 +22,7 @@ void Rigidbody::Changed() {
 
 void Rigidbody::VelocityChanged() {
   ++velocityVersion_;
-  if (GameObject* g = gameObject()) ++g->scene()->changes_.bodies;
+  if (GameObject* g = gameObject()) ++g->scene()->changes_.velocities;
 }
 
 GameObject* RaycastHit::gameObject() const {

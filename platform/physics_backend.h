@@ -37,8 +37,10 @@ class PhysicsBackend {
   static unsigned long long Population(const Scene& s) { return s.changes_.physicsPopulation; }
   // Bumped by every change of any collider of the scene (shape, trigger, enabled).
   static unsigned long long ColliderChanges(const Scene& s) { return s.changes_.colliders; }
-  // Bumped by every change of any body of the scene (mode, enabled, a velocity the game set).
+  // Bumped by every change of any body of the scene (mode, enabled).
   static unsigned long long BodyChanges(const Scene& s) { return s.changes_.bodies; }
+  // Bumped by every velocity the game set on a body of the scene.
+  static unsigned long long VelocityChanges(const Scene& s) { return s.changes_.velocities; }
   // Bumped by any change of any transform of the scene.
   static unsigned long long TransformChanges(const Scene& s) { return s.changes_.transforms; }
   // The scene's transform count at this transform's own last change.

@@ -99,7 +99,8 @@ class Scene : public SequenceScheduler {
     unsigned long long transforms = 0;         // any transform's pose, parent or active state
     unsigned long long physicsPopulation = 0;  // a collider or a body came, or objects moved in
     unsigned long long colliders = 0;          // a collider's shape, trigger or enabled state
-    unsigned long long bodies = 0;             // a body's mode or a velocity the game set
+    unsigned long long bodies = 0;             // a body's mode or enabled state
+    unsigned long long velocities = 0;         // a velocity the game set
     unsigned long long starts = 0;  // something that decides whether a component may start
   };
   // A component came, was switched, an object's active state changed, or one is on its way out.

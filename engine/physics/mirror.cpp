@@ -59,6 +59,7 @@ void BulletState::SyncIfChanged() {
   if (PB::Population(scene) != seenPopulation) {
     Sync(true);
   } else if (PB::ColliderChanges(scene) != seenColliders || PB::BodyChanges(scene) != seenBodies ||
+             PB::VelocityChanges(scene) != seenVelocities ||
              PB::TransformChanges(scene) != seenEpoch) {
     Sync(false);
   }
@@ -137,7 +138,7 @@ void BulletState::Sync(bool gather) {
     t->WorldMatrix();
     anyMoved = true;
   }
-  if (onlyMoves && !anyMoved) {
+  if (onlyMoves && !anyMoved && PB::VelocityChanges(scene) == seenVelocities) {
     // What moved (a camera, a light) has nothing in this world.
     seenEpoch = PB::TransformChanges(scene);
     return;
@@ -191,6 +192,7 @@ void BulletState::Sync(bool gather) {
   seenPopulation = PB::Population(scene);
   seenColliders = PB::ColliderChanges(scene);
   seenBodies = PB::BodyChanges(scene);
+  seenVelocities = PB::VelocityChanges(scene);
   seenEpoch = PB::TransformChanges(scene);
 }
 

@@ -183,6 +183,7 @@ struct BulletState {
   unsigned long long seenPopulation = ~0ull;
   unsigned long long seenColliders = ~0ull;
   unsigned long long seenBodies = ~0ull;
+  unsigned long long seenVelocities = ~0ull;
   unsigned long long seenEpoch = ~0ull;
   bool wakeAll = false;
   // A record was dropped (its parts or its riders were let go): look at every collider again.
