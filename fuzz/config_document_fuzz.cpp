@@ -26,6 +26,7 @@ class Answering : public platform::WebRequests {
   explicit Answering(std::string body) : body_(std::move(body)) {}
   platform::WebRequest Get(const std::string& url) override { return Start(url, false); }
   platform::WebRequest GetTexture(const std::string& url) override { return Start(url, true); }
+  size_t inFlight() const override { return pending_.size(); }
   void Poll() override {
     for (auto& weak : std::exchange(pending_, {})) {
       auto t = weak.lock();

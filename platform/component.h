@@ -12,8 +12,13 @@
 //
 // Components are copyable (Instantiate copies whole hierarchies): derive through
 // Behaviour<Derived> (or Behaviour<Derived, Base>) to get Clone() for free.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/handle.h"
 #include "platform/sequence.h"
@@ -65,6 +70,10 @@ class Component {
 
   const Lifetime& lifetime() const { return lifetime_; }
 
+  // Which of the frame's phases this type overrides; the scene calls a component only for those.
+  enum Phases : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllPhases = 7 };
+  virtual unsigned OverriddenPhases() const { return kAllPhases; }
+
  protected:
   // Backends react to enable changes (a collider leaves the world, say).
   virtual void OnEnabledChanged() {}
@@ -80,12 +89,39 @@ class Component {
   Lifetime lifetime_;
 };
 
+// dynamic_cast<T*>(c), remembered per concrete type: a failed cast compares type names down the
+// whole hierarchy, and the answer for one concrete type never changes (a complete object of a
+// type has its bases always at the same places).
+template <class T>
+T* ComponentCast(Component* c) {
+  if (!c) return nullptr;
+  constexpr std::ptrdiff_t kNot = PTRDIFF_MIN;
+  static thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> known;
+  const std::type_info* type = &typeid(*c);
+  auto it = known.find(type);
+  if (it == known.end()) {
+    T* t = dynamic_cast<T*>(c);
+    it = known.emplace(type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNot)
+             .first;
+  }
+  return it->second == kNot ? nullptr
+                            : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + it->second);
+}
+
 template <class Derived, class Base = Component>
 class Behaviour : public Base {
  public:
   using Base::Base;
   std::unique_ptr<Component> Clone() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+  unsigned OverriddenPhases() const override {
+    // A type derived further without a Behaviour of its own may override what Derived does not.
+    if (typeid(*this) != typeid(Derived)) return Component::kAllPhases;
+    using Plain = void (Component::*)();
+    return (std::is_same_v<decltype(&Derived::FixedUpdate), Plain> ? 0u : Component::kFixedUpdate) |
+           (std::is_same_v<decltype(&Derived::Update), Plain> ? 0u : Component::kUpdate) |
+           (std::is_same_v<decltype(&Derived::LateUpdate), Plain> ? 0u : Component::kLateUpdate);
   }
 };
 

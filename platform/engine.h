@@ -86,6 +86,9 @@ class Engine {
 
   // Runs one frame in the order above; `realDelta` is the real time since the last frame.
   void Frame(float realDelta);
+  // Bumped whenever objects or components come or go, or objects change parents, in any scene
+  // (a scene loaded or unloaded too): what is kept about the hierarchy is good while it stays.
+  unsigned long long structureVersion() const { return structureVersion_; }
   bool inFrame() const { return inFrame_; }
 
   // Scene side: gives a new scene its physics and navigation worlds.
@@ -121,6 +124,7 @@ class Engine {
   EventSystem events_;
   SceneManager scenes_;
   OfflineWebRequests offlineWeb_;
+  unsigned long long structureVersion_ = 0;
   float fixedAccumulator_ = 0;
   bool inFrame_ = false;
   bool applicationPaused_ = false;

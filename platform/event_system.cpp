@@ -1,7 +1,5 @@
 #include "platform/event_system.h"
 
-#include <functional>
-
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
@@ -13,7 +11,7 @@ namespace {
 PointerHandler* HandlerOf(GameObject* g) {
   for (auto& c : g->components())
     if (c->enabled())
-      if (auto* h = dynamic_cast<PointerHandler*>(c.get())) return h;
+      if (auto* h = ComponentCast<PointerHandler>(c.get())) return h;
   return nullptr;
 }
 
@@ -29,7 +27,7 @@ void Send(GameObject* target, F&& f) {
   if (!target || !target->activeInHierarchy()) return;
   for (auto& c : target->components()) {
     if (!c->enabled()) continue;
-    if (auto* h = dynamic_cast<PointerHandler*>(c.get())) f(*h);
+    if (auto* h = ComponentCast<PointerHandler>(c.get())) f(*h);
   }
 }
 
@@ -62,29 +60,48 @@ void EventSystem::DispatchQueued() {
   }
 }
 
+const std::vector<EventSystem::HitCanvas>& EventSystem::HitList() const {
+  if (hitListAt_ == engine_.structureVersion()) return hitList_;
+  hitList_.clear();
+  for (Scene* scene : engine_.scenes().loadedScenes()) {
+    scene->ForEachComponent<Canvas>([&](Canvas& canvas) {
+      HitCanvas& entry = hitList_.emplace_back();
+      entry.canvas = &canvas;
+      // Depth first, as drawn: later on top.
+      std::vector<GameObject*> stack{canvas.gameObject()};
+      while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        const auto* graphic = g->GetComponent<Graphic>();
+        const auto* rt = g->GetComponent<RectTransform>();
+        if (graphic && rt) entry.candidates.push_back({g, graphic, rt});
+        const auto& children = g->transform()->children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+          stack.push_back((*it)->gameObject());
+      }
+    });
+  }
+  hitListAt_ = engine_.structureVersion();
+  return hitList_;
+}
+
 GameObject* EventSystem::HitTest(Vec2 screen) const {
   const Screen& s = engine_.screen();
   GameObject* best = nullptr;
   int bestOrder = 0;
   // Later in a canvas's depth-first order draws on top; a higher sorting order beats both.
-  for (Scene* scene : engine_.scenes().loadedScenes()) {
-    scene->ForEachComponent<Canvas>([&](Canvas& canvas) {
-      if (!canvas.isActiveAndEnabled()) return;
-      std::function<void(GameObject*)> walk = [&](GameObject* g) {
-        if (!g->activeInHierarchy()) return;
-        auto* graphic = g->GetComponent<Graphic>();
-        auto* rt = g->GetComponent<RectTransform>();
-        if (graphic && graphic->enabled() && graphic->raycastTarget && rt &&
-            rt->ScreenRect(s).Contains(screen)) {
-          if (!best || canvas.sortingOrder >= bestOrder) {
-            best = g;
-            bestOrder = canvas.sortingOrder;
-          }
-        }
-        for (Transform* c : g->transform()->children()) walk(c->gameObject());
-      };
-      walk(canvas.gameObject());
-    });
+  for (const HitCanvas& c : HitList()) {
+    if (!c.canvas->isActiveAndEnabled()) continue;
+    for (const HitCandidate& h : c.candidates) {
+      // An object below an inactive one is inactive in the hierarchy too.
+      if (!h.object->activeInHierarchy() || !h.graphic->enabled() || !h.graphic->raycastTarget)
+        continue;
+      if (!h.rect->ScreenRect(s).Contains(screen)) continue;
+      if (!best || c.canvas->sortingOrder >= bestOrder) {
+        best = h.object;
+        bestOrder = c.canvas->sortingOrder;
+      }
+    }
   }
   return best;
 }

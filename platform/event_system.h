@@ -66,10 +66,25 @@ class EventSystem {
   void Down(int id, Vec2 p);
   void Move(int id, Vec2 p);
   void Up(int id, Vec2 p);
+  // What a press may land on: every canvas of the loaded scenes, each with the objects below it
+  // that have a graphic and a rect, in drawing order. Made again only when objects or components
+  // came or went or changed parents; whether each is shown, and where, is asked at each test.
+  struct HitCandidate {
+    GameObject* object;
+    const Graphic* graphic;
+    const RectTransform* rect;
+  };
+  struct HitCanvas {
+    const Canvas* canvas;
+    std::vector<HitCandidate> candidates;
+  };
+  const std::vector<HitCanvas>& HitList() const;
 
   Engine& engine_;
   std::vector<Queued> queue_;
   std::map<int, Press> presses_;
+  mutable std::vector<HitCanvas> hitList_;
+  mutable unsigned long long hitListAt_ = ~0ull;
 };
 
 }  // namespace platform

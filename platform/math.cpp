@@ -94,3 +94,65 @@ float Quat::Angle(Quat a, Quat b) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+Mat4 Mat4::TRS(Vec3 t, Quat r, Vec3 s) {
+  const Quat q = r.Normalized();
+  const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+  const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+  const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+  Mat4 o;
+  o.m[0] = (1 - 2 * (yy + zz)) * s.x;
+  o.m[1] = 2 * (xy + wz) * s.x;
+  o.m[2] = 2 * (xz - wy) * s.x;
+  o.m[4] = 2 * (xy - wz) * s.y;
+  o.m[5] = (1 - 2 * (xx + zz)) * s.y;
+  o.m[6] = 2 * (yz + wx) * s.y;
+  o.m[8] = 2 * (xz + wy) * s.z;
+  o.m[9] = 2 * (yz - wx) * s.z;
+  o.m[10] = (1 - 2 * (xx + yy)) * s.z;
+  o.m[12] = t.x;
+  o.m[13] = t.y;
+  o.m[14] = t.z;
+  return o;
+}
+
+Mat4 Mat4::operator*(const Mat4& o) const {
+  Mat4 r;
+  for (int c = 0; c < 4; ++c)
+    for (int row = 0; row < 4; ++row) {
+      float v = 0;
+      for (int k = 0; k < 4; ++k) v += m[k * 4 + row] * o.m[c * 4 + k];
+      r.m[c * 4 + row] = v;
+    }
+  return r;
+}
+
+bool Mat4::Inverse(Mat4* out) const {
+  const float a = m[0], b = m[4], c = m[8];
+  const float d = m[1], e = m[5], f = m[9];
+  const float g = m[2], h = m[6], i = m[10];
+  const float A = e * i - f * h, B = f * g - d * i, C = d * h - e * g;
+  const float det = a * A + b * B + c * C;
+  if (std::fabs(det) < 1e-12f) return false;
+  const float k = 1.0f / det;
+  Mat4 r;
+  r.m[0] = A * k;
+  r.m[1] = B * k;
+  r.m[2] = C * k;
+  r.m[4] = (c * h - b * i) * k;
+  r.m[5] = (a * i - c * g) * k;
+  r.m[6] = (b * g - a * h) * k;
+  r.m[8] = (b * f - c * e) * k;
+  r.m[9] = (c * d - a * f) * k;
+  r.m[10] = (a * e - b * d) * k;
+  const Vec3 t = r.MultiplyVector(Translation());
+  r.m[12] = -t.x;
+  r.m[13] = -t.y;
+  r.m[14] = -t.z;
+  *out = r;
+  return true;
+}
+
+}  // namespace platform

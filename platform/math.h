@@ -138,6 +138,31 @@ struct Quat {
   static float Angle(Quat a, Quat b);
 };
 
+// An affine 4x4 matrix, column-major as GL reads it: m[col * 4 + row]. What a transform is in
+// the world, scale and all: a rotated child of a parent scaled unevenly is sheared, as drawn.
+struct Mat4 {
+  float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  static Mat4 Identity() { return {}; }
+  // Translate * rotate * scale.
+  static Mat4 TRS(Vec3 t, Quat r, Vec3 s);
+  Mat4 operator*(const Mat4& o) const;
+  float at(int row, int col) const { return m[col * 4 + row]; }
+  Vec3 Column(int col) const { return {m[col * 4], m[col * 4 + 1], m[col * 4 + 2]}; }
+  Vec3 Translation() const { return Column(3); }
+  Vec3 MultiplyPoint(Vec3 p) const {
+    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
+            m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+  }
+  Vec3 MultiplyVector(Vec3 v) const {
+    return {m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
+            m[2] * v.x + m[6] * v.y + m[10] * v.z};
+  }
+  // The inverse of an affine matrix; false (and nothing written) when it has none (a scale of 0).
+  bool Inverse(Mat4* out) const;
+  bool operator==(const Mat4&) const = default;
+};
+
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;
   constexpr Color() = default;

@@ -1,5 +1,6 @@
 #include "platform/physics.h"
 
+#include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/physics_backend.h"
 #include "platform/scene.h"
@@ -7,7 +8,12 @@
 namespace platform {
 
 Rigidbody* Collider::attachedRigidbody() const {
-  return gameObject()->GetComponentInParent<Rigidbody>();
+  const unsigned long long now = engine().structureVersion();
+  if (bodyFoundAt_ != now) {
+    body_ = gameObject()->GetComponentInParent<Rigidbody>();
+    bodyFoundAt_ = now;
+  }
+  return body_;
 }
 
 void Collider::Changed() {
@@ -22,7 +28,7 @@ void Rigidbody::Changed() {
 
 void Rigidbody::VelocityChanged() {
   ++velocityVersion_;
-  if (GameObject* g = gameObject()) ++g->scene()->changes_.bodies;
+  if (GameObject* g = gameObject()) ++g->scene()->changes_.velocities;
 }
 
 GameObject* RaycastHit::gameObject() const {

@@ -57,6 +57,10 @@ class Collider : public Component {
   bool isTrigger_ = false;
   Vec3 center_;
   unsigned long long version_ = 0;
+  // attachedRigidbody() as last found, good while nothing came, went or changed parents (the
+  // engine's structure count): trigger zones ask it of every visitor every step.
+  mutable Rigidbody* body_ = nullptr;
+  mutable unsigned long long bodyFoundAt_ = ~0ull;
 };
 
 class BoxCollider : public Behaviour<BoxCollider, Collider> {

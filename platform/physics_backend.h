@@ -37,12 +37,21 @@ class PhysicsBackend {
   static unsigned long long Population(const Scene& s) { return s.changes_.physicsPopulation; }
   // Bumped by every change of any collider of the scene (shape, trigger, enabled).
   static unsigned long long ColliderChanges(const Scene& s) { return s.changes_.colliders; }
-  // Bumped by every change of any body of the scene (mode, enabled, a velocity the game set).
+  // Bumped by every change of any body of the scene (mode, enabled).
   static unsigned long long BodyChanges(const Scene& s) { return s.changes_.bodies; }
+  // Bumped by every velocity the game set on a body of the scene.
+  static unsigned long long VelocityChanges(const Scene& s) { return s.changes_.velocities; }
   // Bumped by any change of any transform of the scene.
   static unsigned long long TransformChanges(const Scene& s) { return s.changes_.transforms; }
   // The scene's transform count at this transform's own last change.
   static unsigned long long ChangedAt(const Transform& t) { return t.changedAt_; }
+  // The transforms whose world pose changed since the last take, each once, and no more listed.
+  // Each is listed again on its next change once its world pose was read (WorldMatrix) since.
+  static void TakeMoved(Scene& s, std::vector<Transform*>* out) {
+    out->clear();
+    out->swap(s.moved_);
+    for (Transform* t : *out) t->listedMoved_ = false;
+  }
 
   // Bumped on every change of the one component the world must mirror.
   static unsigned long long Version(const Collider& c) { return c.version_; }

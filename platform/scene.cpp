@@ -1,6 +1,7 @@
 #include "platform/scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_map>
 
 #include "platform/engine.h"
@@ -10,7 +11,13 @@
 namespace platform {
 
 Scene::Scene(Engine& engine, int buildIndex, std::string name)
-    : engine_(engine), buildIndex_(buildIndex), name_(std::move(name)) {}
+    : engine_(engine), buildIndex_(buildIndex), name_(std::move(name)) {
+  NoteStructureChange();
+}
+
+void Scene::NoteStructureChange() {
+  ++engine_.structureVersion_;
+}
 
 Scene::~Scene() {
   // Sequences first: their frames may hold pointers into the objects.
@@ -30,10 +37,15 @@ Scene::~Scene() {
     for (GameObject* root : roots) SendEndings(root);
     endSequences();  // any that those callbacks started
   }
+  NoteStructureChange();
   // Backends mirror components; let them go before the components do.
   nav_.reset();
   physics_.reset();
   components_.clear();
+  fixedUpdates_.clear();
+  updates_.clear();
+  lateUpdates_.clear();
+  typeLists_.clear();
   objects_.clear();
 }
 
@@ -54,6 +66,7 @@ int Scene::FrameCount() const {
 
 GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
   objects_.push_back(std::make_unique<GameObject>(this, std::move(name)));
+  NoteStructureChange();
   GameObject* g = objects_.back().get();
   if (parent) {
     g->transform_.parent_ = parent;
@@ -63,10 +76,66 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
   return g;
 }
 
+size_t Scene::NextTypeSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+
+std::unique_ptr<Scene::TypeList> Scene::BuildTypeList(void* (*as)(Component*)) const {
+  auto list = std::make_unique<TypeList>();
+  list->as = as;
+  for (Component* c : components_)
+    if (void* t = as(c)) {
+      list->items.push_back(c);
+      list->cast.push_back(t);
+    }
+  return list;
+}
+
+void Scene::List(Component* c) {
+  NoteStructureChange();
+  components_.push_back(c);
+  const unsigned phases = c->OverriddenPhases();
+  if (phases & Component::kFixedUpdate) fixedUpdates_.push_back(c);
+  if (phases & Component::kUpdate) updates_.push_back(c);
+  if (phases & Component::kLateUpdate) lateUpdates_.push_back(c);
+  for (auto& list : typeLists_)
+    if (list)
+      if (void* t = list->as(c)) {
+        list->items.push_back(c);
+        list->cast.push_back(t);
+      }
+}
+
+template <class Pred>
+void Scene::Unlist(Pred gone) {
+  NoteStructureChange();
+  for (auto* v : {&components_, &fixedUpdates_, &updates_, &lateUpdates_})
+    v->erase(std::remove_if(v->begin(), v->end(), gone), v->end());
+  for (auto& list : typeLists_) {
+    if (!list) continue;
+    size_t kept = 0;
+    for (size_t i = 0; i < list->items.size(); ++i)
+      if (!gone(list->items[i])) {
+        list->items[kept] = list->items[i];
+        list->cast[kept] = list->cast[i];
+        ++kept;
+      }
+    list->items.resize(kept);
+    list->cast.resize(kept);
+  }
+}
+
+void Scene::UnlistMoved(Transform* t) {
+  if (!t->listedMoved_) return;
+  t->listedMoved_ = false;
+  moved_.erase(std::remove(moved_.begin(), moved_.end(), t), moved_.end());
+}
+
 void Scene::Register(Component* c) {
   NoteStartChange();
-  if (dynamic_cast<Collider*>(c) || dynamic_cast<Rigidbody*>(c)) ++changes_.physicsPopulation;
-  components_.push_back(c);
+  if (ComponentCast<Collider>(c) || ComponentCast<Rigidbody>(c)) ++changes_.physicsPopulation;
+  List(c);
   pendingStart_.push_back(c);
 }
 
@@ -222,28 +291,26 @@ void Scene::RunStarts() {
   pendingStart_.insert(pendingStart_.begin(), later.begin(), later.end());
 }
 
+void Scene::RunPhase(const std::vector<Component*>& list, void (Component::*phase)()) {
+  // Over a copy: a call may wake an object that leaves for the surviving scene in its Awake (the
+  // menu music does), which takes its components out of this list mid-walk. One that left is
+  // called by its new scene, not here; one that came during the walk waits for the next phase.
+  phaseWalk_.assign(list.begin(), list.end());
+  for (Component* c : phaseWalk_)
+    if (c->started_ && c->enabled_ && c->owner_->activeInHierarchy_ && c->owner_->scene_ == this)
+      (c->*phase)();
+}
+
 void Scene::RunFixedUpdate() {
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) c->FixedUpdate();
-  }
+  RunPhase(fixedUpdates_, &Component::FixedUpdate);
 }
 
 void Scene::RunUpdate() {
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) c->Update();
-  }
+  RunPhase(updates_, &Component::Update);
 }
 
 void Scene::RunLateUpdate() {
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) c->LateUpdate();
-  }
+  RunPhase(lateUpdates_, &Component::LateUpdate);
 }
 
 void Scene::StartSequence(Component* owner, Sequence sequence) {
@@ -371,17 +438,18 @@ void Scene::DestroyNow(GameObject* object) {
     if (nav_) nav_->Forget(c.get());
   }
   object->transform_.Detach();
+  UnlistMoved(&object->transform_);
   std::unordered_map<Component*, bool> gone;
   for (auto& c : object->components_) gone[c.get()] = true;
   auto dead = [&](Component* c) { return gone.count(c) != 0; };
-  components_.erase(std::remove_if(components_.begin(), components_.end(), dead),
-                    components_.end());
+  Unlist(dead);
   pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead),
                       pendingStart_.end());
   auto it = std::find_if(objects_.begin(), objects_.end(),
                          [&](const std::unique_ptr<GameObject>& o) { return o.get() == object; });
   if (it != objects_.end()) objects_.erase(it);
   ++changes_.transforms;
+  NoteStructureChange();
 }
 
 void Scene::FlushDestroys() {
@@ -412,19 +480,19 @@ void Scene::MoveRootTo(GameObject* root, Scene& target) {
     if (it == objects_.end()) continue;
     std::unique_ptr<GameObject> owned = std::move(*it);
     objects_.erase(it);
+    UnlistMoved(&owned->transform_);
     owned->scene_ = &target;
     // Its last change counts in the receiving scene from now on.
     owned->transform_.Stamp();
     for (auto& c : owned->components_) {
       Component* raw = c.get();
       if (physics_) physics_->Forget(raw);
-      components_.erase(std::remove(components_.begin(), components_.end(), raw),
-                        components_.end());
+      Unlist([raw](Component* x) { return x == raw; });
       bool wasPending =
           std::find(pendingStart_.begin(), pendingStart_.end(), raw) != pendingStart_.end();
       pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), raw),
                           pendingStart_.end());
-      target.components_.push_back(raw);
+      target.List(raw);
       if (wasPending) target.pendingStart_.push_back(raw);
       for (auto& r : running_) {
         if (!r.handle || r.owner != raw) continue;

@@ -48,17 +48,19 @@ class Scene : public SequenceScheduler {
   GameObject* FindAny(const std::string& name) const;
 
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  // Every component of this type (or derived from it), active or not, in creation order. The
+  // scene keeps one list per type asked for, so a walk sees only those.
   template <class T, class F>
   void ForEachComponent(F&& f) const {
-    for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c)) f(*t);
+    const TypeList& list = ListOf<T>();
+    // By index: a callback that adds a component (listed at the end) does not upset the walk.
+    for (size_t i = 0; i < list.cast.size(); ++i) f(*static_cast<T*>(list.cast[i]));
   }
   // The first component of this type in the scene, active or not; nullptr when there is none.
   template <class T>
   T* FindComponent() const {
-    for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c)) return t;
-    return nullptr;
+    const TypeList& list = ListOf<T>();
+    return list.cast.empty() ? nullptr : static_cast<T*>(list.cast.front());
   }
 
   PhysicsWorld* physics() const { return physics_.get(); }
@@ -97,11 +99,22 @@ class Scene : public SequenceScheduler {
     unsigned long long transforms = 0;         // any transform's pose, parent or active state
     unsigned long long physicsPopulation = 0;  // a collider or a body came, or objects moved in
     unsigned long long colliders = 0;          // a collider's shape, trigger or enabled state
-    unsigned long long bodies = 0;             // a body's mode or a velocity the game set
+    unsigned long long bodies = 0;             // a body's mode or enabled state
+    unsigned long long velocities = 0;         // a velocity the game set
     unsigned long long starts = 0;  // something that decides whether a component may start
   };
   // A component came, was switched, an object's active state changed, or one is on its way out.
   void NoteStartChange() { ++changes_.starts; }
+  void NoteStructureChange();
+  // A transform's world pose changed, and it was up to date before: a physics world takes the
+  // list of them to mirror only those (a transform it has brought up to date is listed again on
+  // its next change).
+  void NoteMoved(Transform* t) {
+    if (!physics_ || t->listedMoved_) return;
+    t->listedMoved_ = true;
+    moved_.push_back(t);
+  }
+  void UnlistMoved(Transform* t);
   struct Running {
     Component* owner;
     std::weak_ptr<char> alive;
@@ -113,8 +126,35 @@ class Scene : public SequenceScheduler {
     GameObject* object;
     std::weak_ptr<char> alive;  // the object may go with its parent before its turn
   };
+  // The components of one type, as the cast to it returned them, in the order of components_.
+  struct TypeList {
+    void* (*as)(Component*) = nullptr;  // the component as a T*, or nullptr
+    std::vector<Component*> items;
+    std::vector<void*> cast;  // items[i] as a T*
+  };
+  static size_t NextTypeSlot();
+  template <class T>
+  static size_t TypeSlot() {
+    static const size_t slot = NextTypeSlot();
+    return slot;
+  }
+  template <class T>
+  const TypeList& ListOf() const {
+    const size_t slot = TypeSlot<T>();
+    if (slot >= typeLists_.size()) typeLists_.resize(slot + 1);
+    if (!typeLists_[slot])
+      typeLists_[slot] = BuildTypeList(+[](Component* c) -> void* { return ComponentCast<T>(c); });
+    return *typeLists_[slot];
+  }
+  std::unique_ptr<TypeList> BuildTypeList(void* (*as)(Component*)) const;
+  // Adds to (or takes out of) components_, the phase lists and every type list.
+  void List(Component* c);
+  template <class Pred>
+  void Unlist(Pred gone);
   // Resumes `index` of running_ and frees it if it finished or was stopped meanwhile.
   void Resume(size_t index);
+  // FixedUpdate, Update or LateUpdate of every component that may run now, in creation order.
+  void RunPhase(const std::vector<Component*>& list, void (Component::*phase)());
   void FreeStopped();
   void Register(Component* c);
   void Awaken(GameObject* object);  // Awake + OnEnable for an object that just became active
@@ -131,13 +171,20 @@ class Scene : public SequenceScheduler {
   bool live_ = false;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
+  // Those that override FixedUpdate, Update and LateUpdate: a phase calls no one else.
+  std::vector<Component*> fixedUpdates_;
+  std::vector<Component*> updates_;
+  std::vector<Component*> lateUpdates_;
+  mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // by TypeSlot
   std::vector<Component*> pendingStart_;
+  std::vector<Component*> phaseWalk_;  // RunPhase's copy, kept for its capacity
   std::vector<PendingDestroy> pendingDestroy_;
   std::vector<Running> running_;
   bool anyStopped_ = false;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<NavWorld> nav_;
   Changes changes_;
+  std::vector<Transform*> moved_;
   // A scene full of inactive objects keeps their components waiting to start; they are looked
   // over again only once something that could let one start has changed.
   unsigned long long startsLookedAt_ = ~0ull;

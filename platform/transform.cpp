@@ -9,6 +9,31 @@ namespace platform {
 
 void Transform::Stamp() {
   changedAt_ = ++owner_->scene()->changes_.transforms;
+  MarkDirty();
+}
+
+void Transform::MarkDirty() {
+  if (worldDirty_) return;
+  worldDirty_ = true;
+  owner_->scene()->NoteMoved(this);
+  for (Transform* c : children_) c->MarkDirty();
+}
+
+const Mat4& Transform::WorldMatrix() const {
+  if (worldDirty_) {
+    const Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+    if (parent_) {
+      world_ = parent_->WorldMatrix() * local;
+      worldRotation_ = parent_->worldRotation_ * localRotation_;
+      lossyScale_ = Scale(parent_->lossyScale_, localScale_);
+    } else {
+      world_ = local;
+      worldRotation_ = localRotation_;
+      lossyScale_ = localScale_;
+    }
+    worldDirty_ = false;
+  }
+  return world_;
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
@@ -24,16 +49,14 @@ void Transform::SetLocalScale(Vec3 s) {
   Stamp();
 }
 
-Vec3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
-
 Quat Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  WorldMatrix();
+  return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const {
-  return parent_ ? Scale(parent_->lossyScale(), localScale_) : localScale_;
+  WorldMatrix();
+  return lossyScale_;
 }
 
 void Transform::SetPosition(Vec3 world) {
@@ -45,10 +68,13 @@ void Transform::SetRotation(Quat world) {
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-  return position() + rotation() * Scale(lossyScale(), local);
+  return WorldMatrix().MultiplyPoint(local);
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+  Mat4 inverse;
+  if (WorldMatrix().Inverse(&inverse)) return inverse.MultiplyPoint(world);
+  // Flattened along some axis: what is left of the point along the others.
   Vec3 s = lossyScale();
   Vec3 d = rotation().Inverse() * (world - position());
   auto safe = [](float v, float by) { return std::fabs(by) > 1e-9f ? v / by : 0.0f; };
@@ -63,6 +89,8 @@ void Transform::LookAt(Vec3 worldTarget, Vec3 worldUp) {
 
 void Transform::Detach() {
   if (!parent_) return;
+  MarkDirty();
+  owner_->scene()->NoteStructureChange();
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
@@ -77,6 +105,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Detach();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  owner_->scene()->NoteStructureChange();
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);

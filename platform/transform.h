@@ -1,8 +1,9 @@
 #pragma once
-// Position, rotation and scale of a GameObject, local to its parent. World values are derived
-// from the parent chain on demand; the hierarchy is shallow, so nothing is cached. Every change
-// is stamped with its scene's count of transform changes, which backends read (physics_backend.h)
-// to look again at only what moved.
+// Position, rotation and scale of a GameObject, local to its parent. Its place in the world is
+// one matrix, the parent's times its own translate * rotate * scale, kept until it or an
+// ancestor changes: what is drawn, what physics mirrors, where rays, sounds and the navigation
+// find it. Every change is stamped with its scene's count of transform changes, which backends
+// read (physics_backend.h) to look again at only what moved.
 #include <string>
 #include <vector>
 
@@ -29,8 +30,12 @@ class Transform {
   void SetLocalScale(Vec3 s);
   void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
 
-  Vec3 position() const;
+  // Local to world, scale and shear included; kept with the rotation and the lossy scale.
+  const Mat4& WorldMatrix() const;
+  Vec3 position() const { return WorldMatrix().Translation(); }
   Quat rotation() const;
+  // The scales multiplied down the chain: what the world matrix stretches along this object's
+  // own axes when no rotated child of an unevenly scaled parent shears it.
   Vec3 lossyScale() const;
   Vec3 eulerAngles() const { return rotation().EulerAngles(); }
   void SetPosition(Vec3 world);
@@ -72,6 +77,8 @@ class Transform {
   // Its own last change (its local pose, its parent, or its object's active state) becomes the
   // scene's newest.
   void Stamp();
+  // This transform's and its descendants' world matrices are due again.
+  void MarkDirty();
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -82,6 +89,13 @@ class Transform {
   // The scene's count of transform changes at its own last change. Its world pose is unchanged
   // since count E while neither it nor an ancestor changed after E.
   unsigned long long changedAt_ = 0;
+  // A dirty transform's descendants are all dirty: a matrix is made only after its parent's.
+  mutable Mat4 world_;
+  mutable Quat worldRotation_;
+  mutable Vec3 lossyScale_ = Vec3::One();
+  mutable bool worldDirty_ = true;
+  // In its scene's list of transforms whose world pose changed (see PhysicsBackend::TakeMoved).
+  bool listedMoved_ = false;
 };
 
 }  // namespace platform

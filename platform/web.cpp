@@ -58,6 +58,12 @@ WebRequest OfflineWebRequests::Start(const std::string& url, WebTransfer::Kind k
   return WebRequest(std::move(t));
 }
 
+size_t OfflineWebRequests::inFlight() const {
+  size_t n = 0;
+  for (const auto& weak : pending_) n += !weak.expired();
+  return n;
+}
+
 void OfflineWebRequests::Poll() {
   auto pending = std::move(pending_);
   pending_.clear();

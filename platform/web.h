@@ -78,6 +78,8 @@ class WebRequests {
   // The engine calls this once per frame on the main thread, before waiting sequences resume:
   // finished transfers complete their requests, dropped requests lose their transfers.
   virtual void Poll() = 0;
+  // Transfers still under way (dropped ones may count until the next poll lets them go).
+  virtual size_t inFlight() const = 0;
 };
 
 // True for an address that starts "http://" or "https://" (any letter case) and has more.
@@ -92,6 +94,8 @@ class OfflineWebRequests : public WebRequests {
   WebRequest Get(const std::string& url) override;
   WebRequest GetTexture(const std::string& url) override;
   void Poll() override;
+  // Requests waiting for the next poll to fail them.
+  size_t inFlight() const override;
   std::vector<std::string> requested;
 
  private:

@@ -2,11 +2,8 @@
 #include "app/wiring/system_choice.h"
 
 #include "engine/prefs/sqlite_prefs.h"
-#include "engine/web/curl_web.h"
-
-#if CARNIVAL_HAVE_DESKTOP
 #include "engine/services/desktop_services.h"
-#endif
+#include "engine/web/curl_web.h"
 
 namespace app {
 
@@ -17,13 +14,9 @@ std::unique_ptr<platform::PrefStore> OpenPrefStore(const std::string& where, pla
 
 SystemBackends MakeSystemBackends(platform::Log& log) {
   SystemBackends b;
-#if CARNIVAL_HAVE_DESKTOP
   b.system = std::make_unique<engine::services::DesktopSystem>(log);
   b.haptics = std::make_unique<engine::services::DesktopHaptics>();
   b.adverts = std::make_unique<engine::services::DesktopAdverts>(log);
-#else
-  (void)log;
-#endif
   return b;
 }
 

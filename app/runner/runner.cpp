@@ -12,29 +12,21 @@ using platform::Vec2;
 Runner::Runner() : Runner(Options{}) {}
 
 Runner::Runner(Options options) : options_(std::move(options)) {
-  WiringOptions w;
-  w.display = Display::Headless;
-  w.prefsPath = options_.prefsPath;
-  w.physics = options_.physics;
-  w.navigation = options_.navigation;
-  if (options_.registerScenes) {
-    w.sceneList = GameScenes();
-    if (!w.sceneList) {
+  if (options_.bakeFolder.empty()) options_.bakeFolder = ProcessTempBakeFolder();
+  if (options_.registerScenes && !options_.sceneList) {
+    options_.sceneList = GameScenes();
+    if (!options_.sceneList) {
       std::fprintf(stderr,
                    "runner: this test program links carnival_fixture_runner, which has no game "
                    "scenes: use Runner::FixtureOptions() or link carnival_runner\n");
       std::abort();
     }
   }
-  w.seed = options_.seed;
-  w.network = options_.network;
-  w.webLimits = options_.webLimits;
-  w.launch = options_.launch;
-  w.bakeFolder = options_.bakeFolder.empty() ? ProcessTempBakeFolder() : options_.bakeFolder;
   std::string error;
-  wiring_ = Wiring::Build(w, &error);
+  wiring_ = Wiring::Build(options_, &error);
   if (!wiring_) {
-    // Headless wiring has nothing that can fail to open; this is a broken build.
+    // Headless wiring has nothing that can fail to open; this is a broken build (or a window
+    // asked for where there is no display).
     std::fprintf(stderr, "runner: %s\n", error.c_str());
     std::abort();
   }

@@ -17,21 +17,11 @@ namespace app {
 
 class Runner {
  public:
-  struct Options {
-    // Empty: an in-memory store. A path: the SQLite store in that file.
-    std::string prefsPath;
-    bool physics = true;
-    bool navigation = true;
+  // What the wiring takes, headless unless asked otherwise; an empty bake folder is the
+  // process's own temporary folder (app::ProcessTempBakeFolder), never the user's cache.
+  struct Options : WiringOptions {
+    // The game's scenes (when no scene list is given), from the runner this program links.
     bool registerScenes = true;
-    unsigned seed = 12345;
-    // Empty: the process's own temporary folder (app::ProcessTempBakeFolder).
-    std::filesystem::path bakeFolder;
-    // Off: no network, every web request fails at the next frame (the engine's offline
-    // service). On: real requests through libcurl, within these limits.
-    bool network = false;
-    engine::web::Limits webLimits;
-    // What a command line would have chosen (the config server, say).
-    platform::LaunchSettings launch;
   };
   static constexpr float kFrame = 1.0f / 60.0f;
   // The real backends but no scene in the build: a test registers its own fixture scenes.
@@ -53,8 +43,8 @@ class Runner {
   engine::headless::HeadlessHaptics& haptics() { return wiring_->haptics(); }
   engine::headless::HeadlessSystem& system() { return wiring_->system(); }
   engine::headless::HeadlessAudio& audio() { return wiring_->audio(); }
-  // The libcurl service when the network is on, else nullptr.
-  engine::web::CurlWebRequests* network() { return wiring_->network(); }
+  // The web service when the network is on, else nullptr.
+  platform::WebRequests* network() { return wiring_->network(); }
   // What the last frame would have drawn (the null renderer's record of its draw lists).
   const engine::draw::NullRenderer& drawn() const { return *wiring_->drawn(); }
 

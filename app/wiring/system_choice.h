@@ -24,7 +24,7 @@ struct SystemBackends {
   std::unique_ptr<platform::Haptics> haptics;
   std::unique_ptr<platform::Adverts> adverts;
 };
-// Empty members when this build has none of its own (the headless ones stay then).
+// The system's own three, which a window brings in place of the headless ones.
 SystemBackends MakeSystemBackends(platform::Log& log);
 
 // The web service: libcurl on the desktop, the page's fetch in the browser.

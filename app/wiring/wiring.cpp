@@ -5,25 +5,17 @@
 #include "engine/nav/nav_scene_world.h"
 #include "engine/physics/bullet_world.h"
 
-#if CARNIVAL_HAVE_WINDOW
+#include "engine/audio/mixer_audio.h"
 #include "engine/render/gles_renderer.h"
 #include "engine/window/background_event.h"
 #include "engine/window/window.h"
-#endif
-#if CARNIVAL_HAVE_AUDIO
-#include "engine/audio/mixer_audio.h"
-#endif
 
 namespace app {
 
 struct Wiring::Windowed {
-#if CARNIVAL_HAVE_WINDOW
   std::unique_ptr<engine::window::Window> window;
   std::unique_ptr<engine::render::GlesRenderer> renderer;
-#endif
-#if CARNIVAL_HAVE_AUDIO
   std::unique_ptr<engine::audio::MixerAudio> audio;
-#endif
   SystemBackends system;
 };
 
@@ -62,7 +54,6 @@ std::unique_ptr<Wiring> Wiring::Build(const WiringOptions& options, std::string*
   services.audio = &self.audio_;
   services.renderer = &self.nullRenderer_;
   if (options.display == Display::Window) {
-#if CARNIVAL_HAVE_WINDOW
     auto win = std::make_unique<Windowed>();
     engine::window::WindowOptions wo;
     wo.width = options.window.width;
@@ -80,21 +71,15 @@ std::unique_ptr<Wiring> Wiring::Build(const WiringOptions& options, std::string*
     win->renderer->SetRenderScale(options.window.renderScale);
     if (options.window.fps > 0) win->renderer->SetFrameBudget(1.0 / options.window.fps);
     services.renderer = win->renderer.get();
-#if CARNIVAL_HAVE_AUDIO
     // A window brings the sound card (--mute keeps it closed) and the system's services in
     // place of the headless ones.
     win->audio = std::make_unique<engine::audio::MixerAudio>(self.backendLog_, options.launch.mute);
     services.audio = win->audio.get();
-#endif
     win->system = MakeSystemBackends(self.backendLog_);
-    if (win->system.system) services.system = win->system.system.get();
-    if (win->system.haptics) services.haptics = win->system.haptics.get();
-    if (win->system.adverts) services.adverts = win->system.adverts.get();
+    services.system = win->system.system.get();
+    services.haptics = win->system.haptics.get();
+    services.adverts = win->system.adverts.get();
     self.windowed_ = std::move(win);
-#else
-    *error = "this build has no window (engine/window is not built in); run it with --headless";
-    return nullptr;
-#endif
   }
 
   if (options.prefsPath.empty()) {
@@ -132,9 +117,7 @@ std::unique_ptr<Wiring> Wiring::Build(const WiringOptions& options, std::string*
     screen.height = options.window.height;
     screen.safeArea = platform::ScreenInsets::FromPixels(options.window.safeArea);
   }
-#if CARNIVAL_HAVE_WINDOW
   if (self.windowed_) self.windowed_->window->ApplyScreen(engine);
-#endif
   for (auto& line : self.earlyLog_) engine.log().Write(line);
   self.earlyLog_.clear();
   if (options.sceneList) options.sceneList(engine.scenes());
@@ -143,31 +126,25 @@ std::unique_ptr<Wiring> Wiring::Build(const WiringOptions& options, std::string*
 
 bool Wiring::PumpEvents() {
   if (quitAsked_) return false;
-#if CARNIVAL_HAVE_WINDOW
   if (windowed_) return windowed_->window->PumpEvents(*engine_);
-#endif
   return true;
 }
 
 void Wiring::SystemBackground(bool background) {
-#if CARNIVAL_HAVE_WINDOW
   if (windowed_) {
     engine::window::PostBackgroundEvent(background);
     // A quit in the same pump is kept for the next frame's.
     if (!windowed_->window->PumpEvents(*engine_)) quitAsked_ = true;
     return;
   }
-#endif
   engine_->ApplicationPause(background);
 }
 
 void Wiring::SetSafeArea(const std::array<int, 4>& insets) {
-#if CARNIVAL_HAVE_WINDOW
   if (windowed_) {
     windowed_->window->SetSafeArea(insets);
     return;
   }
-#endif
   engine_->screen().safeArea = platform::ScreenInsets::FromPixels(insets);
 }
 
@@ -186,16 +163,11 @@ bool Wiring::RenderContextRestored(std::string* error) {
 }
 
 void Wiring::Present() {
-#if CARNIVAL_HAVE_WINDOW
   if (windowed_) windowed_->window->Present();
-#endif
 }
 
 bool Wiring::Screenshot(const std::string& path, std::string* error) {
-#if CARNIVAL_HAVE_WINDOW
   if (windowed_) return engine::window::WritePng(path, windowed_->window->ReadPixels(), error);
-#endif
-  (void)path;
   *error = std::string("screenshot ") + kNeedsWindow;
   return false;
 }

@@ -5,8 +5,8 @@
 //   headless: in-memory or SQLite preferences, headless adverts, haptics, system services and
 //             audio (they record what they were asked), no window, the null renderer (it
 //             records the draw lists of each frame);
-//   window:   the SDL window with its event pump, the GLES renderer, and (as they land) the
-//             SDL_mixer audio device and the desktop services; until then the headless ones.
+//   window:   the SDL window with its event pump, the GLES renderer, the SDL_mixer audio device
+//             and the system's own services (the desktop's, or the browser page's).
 // Either way the real physics (Bullet) and navigation (Recast/Detour) backends, each optional.
 #include <array>
 #include <filesystem>
@@ -16,7 +16,7 @@
 
 #include "engine/draw/null_renderer.h"
 #include "engine/headless/headless_services.h"
-#include "engine/web/curl_web.h"
+#include "engine/web/limits.h"
 #include "platform/engine.h"
 #include "platform/launch_settings.h"
 
@@ -77,17 +77,16 @@ class Wiring {
   bool windowed() const;
 
   // The headless services; the runner's tests read their records. A windowed run uses the
-  // desktop ones instead, once the audio and services backends are in the build.
+  // system's own ones instead.
   engine::headless::HeadlessAdverts& adverts() { return adverts_; }
   engine::headless::HeadlessHaptics& haptics() { return haptics_; }
   engine::headless::HeadlessSystem& system() { return system_; }
   engine::headless::HeadlessAudio& audio() { return audio_; }
   // Headless: the renderer that records what each frame would draw; windowed, nullptr.
   const engine::draw::NullRenderer* drawn() const { return windowed_ ? nullptr : &nullRenderer_; }
-  // The libcurl service when the network is on (on the desktop), else nullptr.
-  engine::web::CurlWebRequests* network() {
-    return dynamic_cast<engine::web::CurlWebRequests*>(web_.get());
-  }
+  // The web service when the network is on (libcurl on the desktop, the page's fetch in the
+  // browser), else nullptr.
+  platform::WebRequests* network() { return web_.get(); }
 
   // Windowed: feeds the window's events into the engine; false once the player closed it.
   // Headless: nothing to pump, always true.

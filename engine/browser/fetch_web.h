@@ -31,7 +31,7 @@ class FetchWebRequests : public platform::WebRequests {
   platform::WebRequest GetTexture(const std::string& url) override;
   void Poll() override;
 
-  size_t inFlight() const { return transfers_.size(); }
+  size_t inFlight() const override { return transfers_.size(); }
 
   struct Transfer;  // one fetch with what its callbacks noted (fetch_web.cpp)
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 #include "platform/game_object.h"
 #include "platform/render.h"
@@ -37,11 +38,6 @@ constexpr float kDepthStepsPerDoubling = 8.0f;
 template <class T>
 bool SameObject(const std::weak_ptr<T>& held, const std::shared_ptr<T>& now) {
   return !held.owner_before(now) && !now.owner_before(held) && !held.expired();
-}
-
-Mat4 LocalMatrix(const platform::Transform& t) {
-  return Mat4::Translation(t.localPosition()) * Mat4::Rotation(t.localRotation()) *
-         Mat4::Scale(t.localScale());
 }
 
 struct Frustum {
@@ -191,9 +187,12 @@ float Mat4::Determinant3() const {
          m[8] * (m[1] * m[6] - m[5] * m[2]);
 }
 
+// The transform's own cached world matrix (T * R * S, parent first): the one physics, rays,
+// sound and navigation use too, so what is drawn is where it is hit. Both are column-major.
 Mat4 WorldMatrix(const platform::Transform& t) {
-  Mat4 m = LocalMatrix(t);
-  for (const platform::Transform* p = t.parent(); p; p = p->parent()) m = LocalMatrix(*p) * m;
+  Mat4 m;
+  const platform::Mat4& world = t.WorldMatrix();
+  std::copy(std::begin(world.m), std::end(world.m), std::begin(m.m));
   return m;
 }
 

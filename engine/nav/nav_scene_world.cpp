@@ -118,6 +118,9 @@ class SceneNavWorld final : public platform::NavWorld {
   struct ObstacleState {
     NavObstacleId id = 0;
     ObstacleShape shape;
+    // What the shape was worked out from: while these stay, so does the shape.
+    platform::Mat4 from;
+    Vec3 center, size;
   };
 
   // Built once, the first time the scene runs; a scene without markers never gets a mesh.
@@ -157,6 +160,11 @@ class SceneNavWorld final : public platform::NavWorld {
         st.id = 0;
         continue;
       }
+      const platform::Mat4& m = o->transform()->WorldMatrix();
+      if (st.id && m == st.from && o->center == st.center && o->size == st.size) continue;
+      st.from = m;
+      st.center = o->center;
+      st.size = o->size;
       const ObstacleShape shape = ShapeOf(*o);
       if (st.id && shape == st.shape) continue;
       if (st.id) mesh_->RemoveObstacle(st.id);
@@ -205,7 +213,9 @@ class SceneNavWorld final : public platform::NavWorld {
       if (st.id < 0) continue;
       const Vec3 p = crowd_->Position(st.id);
       platform::Transform* t = a->transform();
-      t->SetPosition(p + Vec3{0, a->baseOffset, 0});
+      // An agent standing still is not moved again: nothing that mirrors it has to look.
+      const Vec3 at = p + Vec3{0, a->baseOffset, 0};
+      if (!(t->position() == at)) t->SetPosition(at);
       if (a->updateRotation) {
         // Only the turn about y is navigation's; keep any tilt the object had.
         Vec3 e = t->eulerAngles();

@@ -37,7 +37,7 @@ bool BulletState::WriteBack() {
       t->SetPosition(FromBt(now.getOrigin()));
       t->SetRotation(FromBt(now.getRotation()));
       b->written = now;
-      b->mirrored = PoseOf(*t).Rigid();
+      b->mirrored = RigidPoseOf(*t);
       moved = true;
     }
     platform::PhysicsBackend::WriteBackVelocity(*b->rigidbody, FromBt(body.getLinearVelocity()),

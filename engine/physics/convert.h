@@ -25,16 +25,25 @@ inline platform::Quat FromBt(const btQuaternion& q) {
           static_cast<float>(q.w())};
 }
 
+// Where a transform's world matrix puts its object: a position, a rotation, and what the matrix
+// does along the rotated axes. That is a scale, unless a rotated child of an unevenly scaled
+// parent is sheared; then its three columns shape the collider as it is drawn.
 struct WorldPose {
   platform::Vec3 position;
   platform::Quat rotation;
   platform::Vec3 scale = platform::Vec3::One();
+  bool sheared = false;
+  platform::Vec3 shear[3];  // the matrix's columns in the rotation's frame, when sheared
   btTransform Rigid() const { return btTransform(ToBt(rotation), ToBt(position)); }
+  // A point of the object's own space in the world.
+  platform::Vec3 Place(platform::Vec3 local) const;
 };
 
-// The world pose composed root first in one pass: the transform's own accessors walk the parent
-// chain again for each of position, rotation and scale.
 WorldPose PoseOf(const platform::Transform& t);
+// Only where it is and how it is turned: a body's pose.
+inline btTransform RigidPoseOf(const platform::Transform& t) {
+  return btTransform(ToBt(t.rotation()), ToBt(t.position()));
+}
 
 inline bool Same(const btTransform& a, const btTransform& b) {
   return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();

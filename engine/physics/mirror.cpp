@@ -21,8 +21,18 @@ constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
 constexpr int kDynamicGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int kKinematicGroup = btBroadphaseProxy::KinematicFilter;
 constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
-// Triggers find what is inside them by asking (contactTest); they never pair in the broadphase.
+// Triggers pair with everything in the broadphase, which so keeps each zone's candidates up to
+// date as things move; they never get contacts (NearCallback), they test their candidates.
 constexpr int kSolidMask = btBroadphaseProxy::AllFilter & ~btBroadphaseProxy::SensorTrigger;
+constexpr int kTriggerMask = btBroadphaseProxy::AllFilter;
+
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                  const btDispatcherInfo& info) {
+  if ((pair.m_pProxy0->m_collisionFilterGroup | pair.m_pProxy1->m_collisionFilterGroup) &
+      kTriggerGroup)
+    return;
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
 
 bool Unchanged(const platform::Transform* t, unsigned long long since) {
   for (; t; t = t->parent())
@@ -33,6 +43,7 @@ bool Unchanged(const platform::Transform* t, unsigned long long since) {
 }  // namespace
 
 BulletState::BulletState(platform::Scene& s) : scene(s) {
+  dispatcher.setNearCallback(NearCallback);
   world.setGravity(btVector3(0, kGravity, 0));
   // Static colliders only get a new bounding box when they move, which the mirroring does.
   world.setForceUpdateAllAabbs(false);
@@ -48,6 +59,7 @@ void BulletState::SyncIfChanged() {
   if (PB::Population(scene) != seenPopulation) {
     Sync(true);
   } else if (PB::ColliderChanges(scene) != seenColliders || PB::BodyChanges(scene) != seenBodies ||
+             PB::VelocityChanges(scene) != seenVelocities ||
              PB::TransformChanges(scene) != seenEpoch) {
     Sync(false);
   }
@@ -59,7 +71,9 @@ ColliderRecord& BulletState::RecordFor(Collider* c) {
   colliders.push_back(std::make_unique<ColliderRecord>());
   ColliderRecord* rec = colliders.back().get();
   rec->collider = c;
+  rec->order = ++nextOrder;
   colliderIndex[c] = rec;
+  byTransform[c->transform()].push_back(rec);
   return *rec;
 }
 
@@ -69,7 +83,9 @@ BodyRecord& BulletState::RecordFor(Rigidbody* rb) {
   bodies.push_back(std::make_unique<BodyRecord>());
   BodyRecord* rec = bodies.back().get();
   rec->rigidbody = rb;
+  rec->order = ++nextOrder;
   bodyIndex[rb] = rec;
+  bodyByTransform[rb->transform()].push_back(rec);
   return *rec;
 }
 
@@ -97,7 +113,6 @@ void BulletState::Sync(bool gather) {
   ++generation;
   ++mirrorings;
   if (gather) Gather();
-  riders = 0;
 
   // Only colliders whose own transform or an ancestor's changed since they were last mirrored
   // are mirrored again, unless a body came, went or was switched: that reshapes who belongs to
@@ -105,6 +120,30 @@ void BulletState::Sync(bool gather) {
   const unsigned long long now = PB::TransformChanges(scene);
   bool all = gather || mirrorAll;
   mirrorAll = false;
+  // With only transforms changed, what moved is what the scene listed: no collider's version
+  // nor its parent chain needs a look.
+  const bool onlyMoves =
+      !all && PB::ColliderChanges(scene) == seenColliders && PB::BodyChanges(scene) == seenBodies;
+  PB::TakeMoved(scene, &moved);
+  bool anyMoved = false;
+  for (platform::Transform* t : moved) {
+    auto found = byTransform.find(t);
+    auto body = bodyByTransform.find(t);
+    if (found == byTransform.end() && body == bodyByTransform.end()) continue;
+    if (found != byTransform.end())
+      for (ColliderRecord* rec : found->second) rec->movedAt = generation;
+    if (body != bodyByTransform.end())
+      for (BodyRecord* rec : body->second) rec->movedAt = generation;
+    // Brought up to date now, whether mirrored or left out: its next change is listed again.
+    t->WorldMatrix();
+    anyMoved = true;
+  }
+  if (onlyMoves && !anyMoved && PB::VelocityChanges(scene) == seenVelocities) {
+    // What moved (a camera, a light) has nothing in this world.
+    seenEpoch = PB::TransformChanges(scene);
+    return;
+  }
+  riders = 0;
   liveBodies.clear();
   for (auto& b : bodies) {
     const platform::GameObject* go = b->rigidbody->gameObject();
@@ -112,18 +151,25 @@ void BulletState::Sync(bool gather) {
     if (live != b->live) all = true;
     b->live = live;
     if (b->live) {
-      b->pose = PoseOf(*go->transform()).Rigid();
+      if (all || !onlyMoves || b->movedAt == generation) b->pose = RigidPoseOf(*go->transform());
       liveBodies.emplace(go, b.get());  // the first body of an object counts
+    } else {
+      // Up to date while out, so that the change that brings it back is listed.
+      go->transform()->WorldMatrix();
     }
     b->nextParts.clear();
   }
   for (auto& c : colliders) {
-    if (!all && c->mirroredVersion == PB::Version(*c->collider) &&
-        Unchanged(c->collider->transform(), c->mirroredAt)) {
+    const bool same = !all && (onlyMoves ? c->movedAt != generation
+                                         : c->mirroredVersion == PB::Version(*c->collider) &&
+                                               Unchanged(c->collider->transform(), c->mirroredAt));
+    if (same) {
       Revisit(*c);
       continue;
     }
     MirrorCollider(*c);
+    // Up to date even when left out (switched off, inactive): its next change is listed.
+    c->collider->transform()->WorldMatrix();
     c->mirroredAt = now;
     c->mirroredVersion = PB::Version(*c->collider);
   }
@@ -146,6 +192,7 @@ void BulletState::Sync(bool gather) {
   seenPopulation = PB::Population(scene);
   seenColliders = PB::ColliderChanges(scene);
   seenBodies = PB::BodyChanges(scene);
+  seenVelocities = PB::VelocityChanges(scene);
   seenEpoch = PB::TransformChanges(scene);
 }
 
@@ -190,11 +237,17 @@ void BulletState::MirrorCollider(ColliderRecord& rec) {
   BodyRecord* owner = LiveBodyAbove(go);
   const bool part = owner && !col.isTrigger();
 
+  auto sameShear = [&] {
+    return rec.builtSheared == wp.sheared &&
+           (!wp.sheared || std::equal(wp.shear, wp.shear + 3, rec.builtShear));
+  };
   if (!rec.built || rec.builtVersion != PB::Version(col) || rec.builtScale != wp.scale ||
-      rec.builtConvex != part) {
+      rec.builtConvex != part || !sameShear()) {
     Leave(rec);
     if (rec.shape.shape) retiredShapes.push_back(std::move(rec.shape));
-    rec.shape = BuildShape(col, wp.scale, part);
+    rec.shape = BuildShape(col, wp.scale, part, wp.sheared ? wp.shear : nullptr);
+    rec.builtSheared = wp.sheared;
+    std::copy(wp.shear, wp.shear + 3, rec.builtShear);
     if (rec.shape.shape) {
       rec.shape.shape->setUserPointer(&rec);
       rec.shape.shape->setUserIndex(kColliderObject);
@@ -210,8 +263,7 @@ void BulletState::MirrorCollider(ColliderRecord& rec) {
     return;
   }
 
-  btTransform pose(ToBt(wp.rotation),
-                   ToBt(wp.position + wp.rotation * platform::Scale(wp.scale, col.center())));
+  btTransform pose(ToBt(wp.rotation), ToBt(wp.Place(col.center())));
   if (part) {
     btTransform local = owner->pose.inverse() * pose;
     if (rec.mode != ColliderRecord::Mode::Part || previousOwner != owner) {
@@ -238,17 +290,18 @@ void BulletState::MirrorCollider(ColliderRecord& rec) {
     rec.object->setUserIndex(kColliderObject);
     rec.object->setWorldTransform(pose);
     rec.objectStamp = ++nextStamp;
+    rec.poseStamp = ++nextStamp;
     // Asleep, Bullet leaves its bounding box alone each step; the mirroring updates it on a move.
     rec.object->setActivationState(ISLAND_SLEEPING);
     if (want == ColliderRecord::Mode::Trigger) {
       rec.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
-      world.addCollisionObject(rec.object.get(), kTriggerGroup, 0);
+      world.addCollisionObject(rec.object.get(), kTriggerGroup, kTriggerMask);
       ++addedSinceOptimize;
     } else {
       rec.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
       world.addCollisionObject(rec.object.get(), kStaticGroup,
-                               kSolidMask & ~btBroadphaseProxy::StaticFilter);
+                               (kSolidMask & ~btBroadphaseProxy::StaticFilter) | kTriggerGroup);
       ++addedSinceOptimize;
       wakeAll = true;
     }
@@ -257,6 +310,7 @@ void BulletState::MirrorCollider(ColliderRecord& rec) {
   } else if (!Same(pose, rec.pose)) {
     rec.pose = pose;
     rec.object->setWorldTransform(pose);
+    rec.poseStamp = ++nextStamp;
     world.updateSingleAabb(rec.object.get());
     if (want == ColliderRecord::Mode::Static) wakeAll = true;
   }
@@ -391,9 +445,10 @@ void BulletState::MirrorBody(BodyRecord& rec) {
   if (adding) {
     const int group = rec.kinematic ? kKinematicGroup : kDynamicGroup;
     int mask =
-        rec.kinematic
-            ? kSolidMask & ~(btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter)
-            : kSolidMask;
+        (rec.kinematic
+             ? kSolidMask & ~(btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter)
+             : kSolidMask) |
+        kTriggerGroup;
     if (rec.parts.empty()) mask = 0;  // a body without colliders only falls
     world.addRigidBody(&body, group, mask);
     rec.inWorld = true;
@@ -413,11 +468,16 @@ void BulletState::MirrorBody(BodyRecord& rec) {
   }
 }
 
+void BulletState::ForgetTriggerTests() {
+  triggerMemo.clear();
+  for (auto& c : colliders) c->stillAnswers.clear();
+}
+
 void BulletState::DropCollider(Collider* c) {
   auto it = colliderIndex.find(c);
   if (it == colliderIndex.end()) return;
   ColliderRecord* rec = it->second;
-  triggerMemo.clear();
+  ForgetTriggerTests();
   mirrorAll = true;
   Leave(*rec);
   // A body whose compound holds this shape leaves the world until its next rebuild.
@@ -428,6 +488,9 @@ void BulletState::DropCollider(Collider* c) {
     b->partsDirty = true;
   }
   colliderIndex.erase(it);
+  auto& same = byTransform[c->transform()];
+  same.erase(std::remove(same.begin(), same.end(), rec), same.end());
+  if (same.empty()) byTransform.erase(c->transform());
   colliders.erase(
       std::find_if(colliders.begin(), colliders.end(),
                    [&](const std::unique_ptr<ColliderRecord>& r) { return r.get() == rec; }));
@@ -438,7 +501,7 @@ void BulletState::DropBody(Rigidbody* rb) {
   auto it = bodyIndex.find(rb);
   if (it == bodyIndex.end()) return;
   BodyRecord* rec = it->second;
-  triggerMemo.clear();
+  ForgetTriggerTests();
   mirrorAll = true;
   RemoveBody(*rec);
   for (auto& c : colliders) {
@@ -447,6 +510,9 @@ void BulletState::DropBody(Rigidbody* rb) {
     Leave(*c);
     c->owner = nullptr;
   }
+  auto& same = bodyByTransform[rb->transform()];
+  same.erase(std::remove(same.begin(), same.end(), rec), same.end());
+  if (same.empty()) bodyByTransform.erase(rb->transform());
   bodyIndex.erase(it);
   bodies.erase(std::find_if(bodies.begin(), bodies.end(),
                             [&](const std::unique_ptr<BodyRecord>& r) { return r.get() == rec; }));

@@ -17,6 +17,9 @@ struct BuiltShape {
 
 // `convex`: the shape is part of a body, where Bullet only moves convex shapes; a mesh becomes
 // its hull.
-BuiltShape BuildShape(const platform::Collider& collider, platform::Vec3 lossyScale, bool convex);
+// `shear`: the three columns of a sheared object's matrix in its rotated frame, or null; a box or
+// a mesh then takes the sheared form it is drawn with, a sphere or capsule the columns' lengths.
+BuiltShape BuildShape(const platform::Collider& collider, platform::Vec3 lossyScale, bool convex,
+                      const platform::Vec3* shear = nullptr);
 
 }  // namespace engine::physics

@@ -1,6 +1,5 @@
 // Trigger zones: who is inside each trigger after a step, and the stay and leave calls.
 #include <algorithm>
-#include <set>
 
 #include "engine/physics/overlap_shapes.h"
 #include "engine/physics/world_state.h"
@@ -9,22 +8,6 @@
 namespace engine::physics {
 
 namespace {
-
-// The objects whose bounding boxes overlap a trigger's, in the order the broadphase walks them.
-class Candidates : public btBroadphaseAabbCallback {
- public:
-  Candidates(const btCollisionObject* self, std::vector<btCollisionObject*>* out)
-      : self_(self), out_(out) {}
-  bool process(const btBroadphaseProxy* proxy) override {
-    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (object != self_ && object->getUserIndex() != kNoRecord) out_->push_back(object);
-    return true;
-  }
-
- private:
-  const btCollisionObject* self_;
-  std::vector<btCollisionObject*>* out_;
-};
 
 // Collects the colliders of one object that overlap a trigger (touching at a distance does not
 // count).
@@ -106,25 +89,78 @@ unsigned long long BulletState::StampOf(const btCollisionObject* object) const {
 
 void BulletState::SendTriggerEvents() {
   ++triggerPass;
+  // The broadphase keeps the pairs of boxes that overlap as things move: a zone's candidates are
+  // its pairs, zone by zone in the order the colliders were found, each zone's candidates in the
+  // order their records were made.
+  zonePairs.clear();
+  auto orderOf = [](const btCollisionObject* o) {
+    return o->getUserIndex() == kColliderObject
+               ? static_cast<const ColliderRecord*>(o->getUserPointer())->order
+               : static_cast<const BodyRecord*>(o->getUserPointer())->order;
+  };
+  auto zoneOf = [](const btCollisionObject* o) -> ColliderRecord* {
+    if (o->getUserIndex() != kColliderObject) return nullptr;
+    auto* rec = static_cast<ColliderRecord*>(o->getUserPointer());
+    return rec->mode == ColliderRecord::Mode::Trigger ? rec : nullptr;
+  };
+  const btBroadphasePairArray& pairs =
+      broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i) {
+    auto* a = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+    auto* b = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+    if (a->getUserIndex() == kNoRecord || b->getUserIndex() == kNoRecord) continue;
+    if (ColliderRecord* z = zoneOf(a)) zonePairs.push_back({z, b, orderOf(b)});
+    if (ColliderRecord* z = zoneOf(b)) zonePairs.push_back({z, a, orderOf(a)});
+  }
+  std::sort(zonePairs.begin(), zonePairs.end(), [](const ZonePair& x, const ZonePair& y) {
+    return x.zone->order != y.zone->order ? x.zone->order < y.zone->order
+                                          : x.otherOrder < y.otherOrder;
+  });
+
   std::vector<TriggerContact> next;
   std::vector<ColliderRecord*> found;
-  std::vector<btCollisionObject*> near;
   std::vector<ColliderRecord*> simple;
-  for (auto& c : colliders) {
-    if (c->mode != ColliderRecord::Mode::Trigger) continue;
+  for (size_t i = 0; i < zonePairs.size();) {
+    ColliderRecord* c = zonePairs[i].zone;
     btCollisionObject* zone = c->object.get();
     found.clear();
-    near.clear();
     // What Bullet's contactTest does, pair by pair, so that a pair in which nothing moved is
     // answered from the last step instead of by a fresh narrowphase test.
-    btVector3 lo, hi;
-    zone->getCollisionShape()->getAabb(zone->getWorldTransform(), lo, hi);
-    Candidates candidates(zone, &near);
-    broadphase.aabbTest(lo, hi, candidates);
     const unsigned long long zoneStamp = StampOf(zone);
-    for (btCollisionObject* other : near) {
+    for (; i < zonePairs.size() && zonePairs[i].zone == c; ++i) {
+      btCollisionObject* other = zonePairs[i].other;
+      // Most zones sit still around walls that sit still: the last answer stands while neither
+      // was placed again.
+      const ColliderRecord* still = nullptr;
+      if (other->getUserIndex() == kColliderObject) {
+        still = static_cast<const ColliderRecord*>(other->getUserPointer());
+        if (still->mode != ColliderRecord::Mode::Static &&
+            still->mode != ColliderRecord::Mode::Trigger)
+          still = nullptr;
+      }
+      ColliderRecord::StillAnswer* remembered = nullptr;
+      if (still) {
+        for (auto& a : c->stillAnswers)
+          if (a.other == other) remembered = &a;
+        if (remembered && remembered->zoneStamp == c->poseStamp &&
+            remembered->otherStamp == still->poseStamp) {
+          remembered->usedAt = triggerPass;
+          if (remembered->found &&
+              std::find(found.begin(), found.end(), remembered->found) == found.end())
+            found.push_back(remembered->found);
+          continue;
+        }
+      }
       simple.clear();
       if (AnswerSimply(zone, other, &simple)) {
+        if (still && simple.size() <= 1) {
+          if (!remembered) {
+            c->stillAnswers.push_back({});
+            remembered = &c->stillAnswers.back();
+          }
+          *remembered = {other, c->poseStamp, still->poseStamp,
+                         simple.empty() ? nullptr : simple.front(), triggerPass};
+        }
         for (ColliderRecord* rec : simple)
           if (std::find(found.begin(), found.end(), rec) == found.end()) found.push_back(rec);
         continue;
@@ -146,6 +182,8 @@ void BulletState::SendTriggerEvents() {
       for (ColliderRecord* rec : memo.found)
         if (std::find(found.begin(), found.end(), rec) == found.end()) found.push_back(rec);
     }
+    std::erase_if(c->stillAnswers,
+                  [&](const ColliderRecord::StillAnswer& a) { return a.usedAt != triggerPass; });
     platform::GameObject* self = c->collider->gameObject();
     const size_t first = next.size();
     for (ColliderRecord* o : found) {
@@ -161,10 +199,11 @@ void BulletState::SendTriggerEvents() {
   std::erase_if(triggerMemo, [&](const auto& entry) { return entry.second.usedAt != triggerPass; });
   if (next.empty() && contacts.empty()) return;
 
-  std::set<TriggerContact> still(next.begin(), next.end());
+  std::vector<TriggerContact> still(next);
+  std::sort(still.begin(), still.end());
   std::vector<TriggerContact> left;
   for (const TriggerContact& p : contacts)
-    if (!still.count(p)) left.push_back(p);
+    if (!std::binary_search(still.begin(), still.end(), p)) left.push_back(p);
   contacts = next;
 
   // Callbacks may deactivate objects or cast rays; nothing is freed before the frame ends, so

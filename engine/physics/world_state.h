@@ -27,11 +27,14 @@ struct BodyRecord;
 struct ColliderRecord {
   platform::Collider* collider = nullptr;
   unsigned seen = 0;
+  unsigned long long order = 0;  // records are numbered as they are made, bodies and colliders
 
   // What the shape was built from.
   bool built = false;
   unsigned long long builtVersion = 0;
   platform::Vec3 builtScale;
+  bool builtSheared = false;
+  platform::Vec3 builtShear[3];
   bool builtConvex = false;
   BuiltShape shape;
 
@@ -46,17 +49,30 @@ struct ColliderRecord {
   btTransform pose = btTransform::getIdentity();
   // Renewed whenever `object` is made anew: a remembered trigger test against it is stale.
   unsigned long long objectStamp = 0;
+  // Renewed whenever `object` is made anew or placed elsewhere (Static, Trigger).
+  unsigned long long poseStamp = 0;
+  // A zone's closed-form answers against objects that stand still, while neither moves.
+  struct StillAnswer {
+    const btCollisionObject* other;
+    unsigned long long zoneStamp, otherStamp;
+    ColliderRecord* found;  // what is inside, or nullptr
+    unsigned long long usedAt;
+  };
+  std::vector<StillAnswer> stillAnswers;
 
   // The transform epoch and the collider's version when it was last mirrored: while its
   // object's chain has not changed since and the collider is the same, mirroring it again would
   // change nothing.
   unsigned long long mirroredAt = 0;
   unsigned long long mirroredVersion = ~0ull;
+  // The mirroring at which its object's world pose was last seen to change.
+  unsigned movedAt = 0;
 };
 
 struct BodyRecord {
   platform::Rigidbody* rigidbody = nullptr;
   unsigned seen = 0;
+  unsigned long long order = 0;
   bool live = false;  // enabled and its object active
 
   std::unique_ptr<btCollisionShape> shape;  // a compound of the parts, or empty
@@ -78,6 +94,7 @@ struct BodyRecord {
   btTransform written = btTransform::getIdentity();  // Bullet's pose last written to the transform
   // Renewed whenever the compound or where its parts sit in it changes.
   unsigned long long shapeStamp = 0;
+  unsigned movedAt = 0;  // as ColliderRecord::movedAt
 };
 
 struct TriggerContact {
@@ -127,6 +144,8 @@ struct BulletState {
   void RebuildCompound(BodyRecord& rec);
   void ApplyMode(BodyRecord& rec);
   void DropCollider(platform::Collider* c);
+  // A record goes: every remembered trigger test may name it.
+  void ForgetTriggerTests();
   void DropBody(platform::Rigidbody* rb);
 
   // After a step: dynamic poses and velocities back to the game. True when a transform moved.
@@ -147,6 +166,10 @@ struct BulletState {
   std::vector<std::unique_ptr<ColliderRecord>> colliders;  // in the order they were found
   std::vector<std::unique_ptr<BodyRecord>> bodies;
   std::unordered_map<const platform::Collider*, ColliderRecord*> colliderIndex;
+  // The records of each transform, to look up the transforms the scene lists as moved.
+  std::unordered_map<const platform::Transform*, std::vector<ColliderRecord*>> byTransform;
+  std::unordered_map<const platform::Transform*, std::vector<BodyRecord*>> bodyByTransform;
+  std::vector<platform::Transform*> moved;  // taken from the scene at each mirroring
   std::unordered_map<const platform::Rigidbody*, BodyRecord*> bodyIndex;
   // Live bodies by their object, rebuilt at each mirroring.
   std::unordered_map<const platform::GameObject*, BodyRecord*> liveBodies;
@@ -160,6 +183,7 @@ struct BulletState {
   unsigned long long seenPopulation = ~0ull;
   unsigned long long seenColliders = ~0ull;
   unsigned long long seenBodies = ~0ull;
+  unsigned long long seenVelocities = ~0ull;
   unsigned long long seenEpoch = ~0ull;
   bool wakeAll = false;
   // A record was dropped (its parts or its riders were let go): look at every collider again.
@@ -175,6 +199,14 @@ struct BulletState {
       triggerMemo;
   unsigned long long triggerPass = 0;
   unsigned long long nextStamp = 0;
+  unsigned long long nextOrder = 0;
+  // A zone and an object whose boxes overlap it, this step; kept for its capacity.
+  struct ZonePair {
+    ColliderRecord* zone;
+    btCollisionObject* other;
+    unsigned long long otherOrder;
+  };
+  std::vector<ZonePair> zonePairs;
   unsigned long long StampOf(const btCollisionObject* object) const;
 };
 

@@ -27,8 +27,8 @@ class CurlWebRequests : public platform::WebRequests {
   platform::WebRequest GetTexture(const std::string& url) override;
   void Poll() override;
 
-  // Transfers still under way (dropped ones count until the next poll lets them go).
-  size_t inFlight() const { return transfers_.size(); }
+  // Dropped ones count until the next poll lets them go.
+  size_t inFlight() const override { return transfers_.size(); }
   const Limits& limits() const { return limits_; }
 
   struct Transfer;  // one easy handle with its buffers (curl_web.cpp)

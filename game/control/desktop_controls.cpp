@@ -44,7 +44,8 @@ Vec2 DesktopControls::MoveWanted() const {
 void DesktopControls::DriveJoystick(Vec2 wanted) {
   platform::EventSystem& events = engine().eventSystem();
   const bool moving = wanted.x != 0 || wanted.y != 0;
-  const bool reachable = MoveJoystick && MoveJoystick->isActiveAndEnabled() &&
+  // Asked only while a key or the stick wants to move: the question walks the whole UI.
+  const bool reachable = moving && MoveJoystick && MoveJoystick->isActiveAndEnabled() &&
                          events.Reachable(*MoveJoystick->gameObject());
   if (stickPressing_ && (!moving || !reachable)) {
     events.Queue(Kind::Up, kStickPointer, stickAt_);

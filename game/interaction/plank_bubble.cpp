@@ -9,10 +9,10 @@ namespace {
 // The zone reports the object whose collider touched it; the player's tag sits on his body.
 bool IsPlayer(const platform::GameObject& other) {
   if (other.CompareTag("Player")) return true;
-  for (const platform::Collider* c : other.GetComponents<platform::Collider>())
-    if (const platform::Rigidbody* body = c->attachedRigidbody())
-      if (body->gameObject()->CompareTag("Player")) return true;
-  return false;
+  // Every collider of an object finds the same body, the nearest one up: one look will do.
+  const platform::Collider* collider = other.GetComponent<platform::Collider>();
+  const platform::Rigidbody* body = collider ? collider->attachedRigidbody() : nullptr;
+  return body && body->gameObject()->CompareTag("Player");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/runner/runner.h"
 #include "platform/scene.h"
 #include "recorder.h"
@@ -135,6 +137,109 @@ TEST(Scenes, AnObjectLeavingForTheSurvivingSceneInItsAwakeDoesNotStopTheNextOneW
   }
 }
 
+// Counts its calls in each of the three phases of a frame.
+class PhaseCounter : public platform::Behaviour<PhaseCounter> {
+ public:
+  int fixed = 0, updates = 0, late = 0;
+  void FixedUpdate() override { ++fixed; }
+  void Update() override { ++updates; }
+  void LateUpdate() override { ++late; }
+};
+
+enum class Phase { Fixed, Update, Late };
+
+// Switches an object on from inside one phase, once.
+class Waker : public platform::Behaviour<Waker> {
+ public:
+  Phase phase = Phase::Update;
+  GameObject* target = nullptr;
+  void FixedUpdate() override { Wake(Phase::Fixed); }
+  void Update() override { Wake(Phase::Update); }
+  void LateUpdate() override { Wake(Phase::Late); }
+
+ private:
+  void Wake(Phase now) {
+    if (now == phase && target && !target->activeSelf()) target->SetActive(true);
+  }
+};
+
+TEST(Scenes, AnObjectWokenMidPhaseThatLeavesForTheSurvivingSceneCostsNoOneACall) {
+  for (Phase phase : {Phase::Fixed, Phase::Update, Phase::Late}) {
+    SCOPED_TRACE(static_cast<int>(phase));
+    app::Runner r(app::Runner::FixtureOptions());
+    PhaseCounter* before = nullptr;
+    std::vector<PhaseCounter*> after;
+    r.engine().scenes().Register(0, "menu", [&](Scene& s) {
+      before = s.CreateGameObject("before")->AddComponent<PhaseCounter>();
+      auto* waker = s.CreateGameObject("waker")->AddComponent<Waker>();
+      GameObject* music = s.CreateGameObject("music");
+      music->AddComponent<SurviveOnAwake>();
+      music->AddComponent<PhaseCounter>();
+      music->SetActive(false);
+      waker->phase = phase;
+      waker->target = music;
+      for (const char* name : {"a", "b", "c"})
+        after.push_back(s.CreateGameObject(name)->AddComponent<PhaseCounter>());
+    });
+    r.Boot(0);
+    r.Frames(4);
+    ASSERT_GE(before->updates, 4);
+    ASSERT_GT(before->fixed, 0);
+    for (PhaseCounter* c : after) {
+      EXPECT_EQ(c->fixed, before->fixed) << c->gameObject()->name;
+      EXPECT_EQ(c->updates, before->updates) << c->gameObject()->name;
+      EXPECT_EQ(c->late, before->late) << c->gameObject()->name;
+    }
+    GameObject* music = r.engine().scenes().persistentScene().FindAny("music");
+    ASSERT_NE(music, nullptr) << "it went to the surviving scene";
+    EXPECT_GT(music->GetComponent<PhaseCounter>()->updates, 0) << "and runs there";
+  }
+}
+
+// A type derived from a behaviour without a Behaviour of its own, adding the Update its base
+// lacks: it is still called.
+class Quiet : public platform::Behaviour<Quiet> {};
+class LoudAfterAll : public Quiet {
+ public:
+  int updates = 0;
+  void Update() override { ++updates; }
+};
+class Special : public platform::Behaviour<Special, PhaseCounter> {};
+
+TEST(Scenes, TypeListsFollowComponentsComingGoingAndLeavingInCreationOrder) {
+  app::Runner r(app::Runner::FixtureOptions());
+  r.engine().scenes().Register(0, "menu", [&](Scene& s) {
+    s.CreateGameObject("one")->AddComponent<PhaseCounter>();
+    s.CreateGameObject("two")->AddComponent<Special>();
+    s.CreateGameObject("quiet")->AddComponent<LoudAfterAll>();
+  });
+  r.Boot(0);
+  Scene& s = r.scene();
+  auto names = [&] {
+    std::string out;
+    s.ForEachComponent<PhaseCounter>([&](PhaseCounter& c) { out += c.gameObject()->name + " "; });
+    return out;
+  };
+  ASSERT_EQ(names(), "one two ");
+  EXPECT_EQ(s.FindComponent<Special>()->gameObject()->name, "two");
+  s.CreateGameObject("three")->AddComponent<Special>();
+  s.Find("one")->AddComponent<Counter>();
+  EXPECT_EQ(names(), "one two three ");
+  s.Destroy(s.Find("two"));
+  r.Frames(1);
+  EXPECT_EQ(names(), "one three ");
+  EXPECT_EQ(s.FindComponent<Special>()->gameObject()->name, "three");
+  r.engine().scenes().DontDestroyOnLoad(s.Find("one"));
+  EXPECT_EQ(names(), "three ");
+  EXPECT_EQ(r.engine().scenes().persistentScene().FindComponent<PhaseCounter>()->gameObject()->name,
+            "one");
+  r.Frames(2);
+  EXPECT_GE(s.FindComponent<LoudAfterAll>()->updates, 2);
+  EXPECT_GE(s.FindComponent<Special>()->updates, 2) << "an Update of its base counts";
+  EXPECT_EQ(r.engine().scenes().persistentScene().FindComponent<Counter>()->updates, 3)
+      << "one call a frame, in the scene it went to as before";
+}
+
 TEST(Scenes, InstantiateCopiesTagChildrenAndComponentsAtThePositionWithIdentityRotation) {
   app::Runner r(app::Runner::FixtureOptions());
   r.engine().scenes().Register(1, "fixture", [&](Scene& s) {
@@ -190,6 +295,52 @@ TEST(Scenes, FindByNameAndTagIgnoreInactiveObjects) {
   EXPECT_EQ(r.scene().FindGameObjectsWithTag("redkey").size(), 1u);
   r.scene().FindAny("box")->SetActive(true);
   EXPECT_EQ(r.scene().FindGameObjectsWithTag("redkey").size(), 2u);
+}
+
+// The world matrix a grandchild keeps follows every change above it: its own, a parent's, a
+// grandparent's, a new parent; and it is the chain's translate * rotate * scale.
+TEST(Transforms, TheKeptWorldMatrixFollowsEveryChangeUpTheChain) {
+  app::Runner r(app::Runner::FixtureOptions());
+  r.engine().scenes().Register(1, "fixture", [&](Scene& s) {
+    GameObject* a = s.CreateGameObject("a");
+    GameObject* b = s.CreateGameObject("b", a->transform());
+    s.CreateGameObject("c", b->transform());
+    s.CreateGameObject("other");
+  });
+  r.Boot(1);
+  platform::Transform* a = r.Get("a").transform();
+  platform::Transform* b = r.Get("b").transform();
+  platform::Transform* c = r.Get("c").transform();
+  auto expected = [&] {
+    platform::Mat4 m;
+    for (platform::Transform* t = c; t; t = t->parent())
+      m = platform::Mat4::TRS(t->localPosition(), t->localRotation(), t->localScale()) * m;
+    return m;
+  };
+  auto same = [&](const char* after) {
+    const platform::Mat4 want = expected();
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(c->WorldMatrix().m[i], want.m[i], 1e-5f) << after;
+  };
+  c->SetLocalPosition({0, 0, 1});
+  same("its own move");
+  (void)c->position();
+  b->SetLocalRotation(Quat::Euler(0, 45, 0));
+  same("the parent's turn");
+  a->SetLocalScale({3, 1, 2});
+  same("the grandparent's stretch");
+  EXPECT_NEAR(c->position().x, 3 * std::sin(45 * platform::kDeg2Rad), 1e-4f);
+  EXPECT_NEAR(c->position().z, 2 * std::cos(45 * platform::kDeg2Rad), 1e-4f);
+  b->SetParent(r.Get("other").transform(), false);
+  same("a new parent");
+  r.Get("other").transform()->SetPosition({5, 0, 0});
+  same("the new parent's move");
+  a->SetPosition({-5, 0, 0});
+  same("the old grandparent's move, which no longer counts");
+  const Vec3 world{1, 2, 3};
+  const Vec3 back = c->TransformPoint(c->InverseTransformPoint(world));
+  EXPECT_NEAR(back.x, world.x, 1e-4f);
+  EXPECT_NEAR(back.y, world.y, 1e-4f);
+  EXPECT_NEAR(back.z, world.z, 1e-4f);
 }
 
 TEST(Transforms, DetachingKeepsTheWorldPose) {

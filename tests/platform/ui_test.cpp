@@ -65,6 +65,45 @@ TEST_F(UiFixture, TwoFingersHoldTwoWidgetsAtOnceAndEachReleaseGoesToItsOwn) {
   EXPECT_EQ(r.engine().input().touchCount(), 0);
 }
 
+// What a press may land on is kept between presses; every change of what is there counts at
+// once, in the same frame: a widget added, hidden, moved under another parent or canvas, moved
+// on the screen, destroyed, and a canvas added on top or switched off.
+TEST_F(UiFixture, EveryChangeOfTheWidgetsCountsAtTheNextHitTest) {
+  platform::EventSystem& events = r.engine().eventSystem();
+  Scene& s = r.scene();
+  auto at = [&](Vec2 p) {
+    GameObject* g = events.HitTest(p);
+    return g ? g->name : std::string();
+  };
+  ASSERT_EQ(at({100, 100}), "Left");
+  GameObject* patch = MakeButton(s, s.Find("Canvas"), "Patch", {50, 50}, {100, 100});
+  EXPECT_EQ(at({100, 100}), "Patch") << "added";
+  patch->SetActive(false);
+  EXPECT_EQ(at({100, 100}), "Left") << "hidden";
+  patch->SetActive(true);
+  patch->GetComponent<platform::Image>()->raycastTarget = false;
+  EXPECT_EQ(at({100, 100}), "Left") << "no longer a target";
+  patch->GetComponent<platform::Image>()->raycastTarget = true;
+  patch->GetComponent<platform::RectTransform>()->anchoredPosition = {500, 500};
+  EXPECT_EQ(at({100, 100}), "Left") << "moved away";
+  EXPECT_EQ(at({550, 550}), "Patch");
+
+  GameObject* top = s.CreateGameObject("Top");
+  auto* topCanvas = top->AddComponent<platform::Canvas>();
+  topCanvas->sortingOrder = 5;
+  MakeButton(s, top, "Popup", {0, 0}, {300, 300});
+  EXPECT_EQ(at({100, 100}), "Popup") << "a canvas sorted on top";
+  topCanvas->SetEnabled(false);
+  EXPECT_EQ(at({100, 100}), "Left") << "switched off";
+  patch->transform()->SetParent(top->transform(), true);
+  EXPECT_EQ(at({550, 550}), "") << "under the canvas switched off";
+  topCanvas->SetEnabled(true);
+  EXPECT_EQ(at({550, 550}), "Patch");
+  s.Destroy(patch);
+  r.Frames(1);
+  EXPECT_EQ(at({550, 550}), "");
+}
+
 TEST_F(UiFixture, TheTopmostWidgetTakesThePressAndAReleaseElsewhereIsNoClick) {
   EXPECT_EQ(r.engine().eventSystem().HitTest({1300, 100})->name, "Cover");
   r.PointerDown(0, {1100, 100});

@@ -145,3 +145,31 @@ TEST(Bodies, ADynamicBodyWithAParentWritesItsWorldPose) {
 }
 
 }  // namespace
+
+namespace {
+
+// The body a collider belongs to follows every change of the hierarchy at once.
+TEST(Bodies, AColliderFindsTheBodyAboveItAfterEveryChange) {
+  Fixture f([](Scene& s) {
+    Box(s, "Crate", {0, 0, 0}, {1, 1, 1});
+    s.CreateGameObject("Cart");
+  });
+  GameObject& crate = f.Get("Crate");
+  GameObject& cart = f.Get("Cart");
+  const auto* box = crate.GetComponent<BoxCollider>();
+  EXPECT_EQ(box->attachedRigidbody(), nullptr);
+  Rigidbody* own = Body(&cart, true);
+  EXPECT_EQ(box->attachedRigidbody(), nullptr) << "a body elsewhere";
+  crate.transform()->SetParent(cart.transform());
+  EXPECT_EQ(box->attachedRigidbody(), own) << "under it now";
+  Rigidbody* nearer = Body(&crate, true);
+  EXPECT_EQ(box->attachedRigidbody(), nearer) << "its own comes first";
+  f.scene().Destroy(&crate);
+  GameObject* other = Box(f.scene(), "Other", {0, 0, 0}, {1, 1, 1}, cart.transform());
+  f.Steps(1);
+  EXPECT_EQ(other->GetComponent<BoxCollider>()->attachedRigidbody(), own);
+  other->transform()->SetParent(nullptr);
+  EXPECT_EQ(other->GetComponent<BoxCollider>()->attachedRigidbody(), nullptr) << "taken off";
+}
+
+}  // namespace

@@ -35,6 +35,113 @@ TEST(Mirror, CollidersAddedCopiedMovedAndDestroyedDuringPlayAreSeenAtOnce) {
   EXPECT_EQ(f.RayName({0, 0, 0}, {0, 0, 1}, 10), "Mallet");
 }
 
+// A board stretched three times along x holding a slat turned 45 degrees (and another a quarter
+// turn): drawn, parent first, translate * rotate * scale, the turned slat is a sheared rhombus,
+// long along the board. A ray from above where it is drawn hits it, one where it is not misses,
+// as does one where a box turned within the stretch would be.
+TEST(Mirror, ARotatedChildOfAnUnevenlyScaledParentIsHitWhereItIsDrawn) {
+  const Vec3 boardScale{3, 1, 1};
+  struct Slat {
+    const char* name;
+    float turn;
+    Vec3 at;
+  };
+  const Slat slats[] = {{"Turned", 45, {0, 0, 0}}, {"Quarter", 90, {0, 0, 4}}};
+  Fixture f([&](Scene& s) {
+    GameObject* board = s.CreateGameObject("Board");
+    board->transform()->SetLocalScale(boardScale);
+    for (const Slat& slat : slats) {
+      GameObject* g = Box(s, slat.name, slat.at, {1, 1, 1}, board->transform());
+      g->transform()->SetLocalEulerAngles({0, slat.turn, 0});
+    }
+  });
+  f.Steps(1);
+  for (const Slat& slat : slats) {
+    SCOPED_TRACE(slat.name);
+    const Quat turn = Quat::Euler(0, slat.turn, 0);
+    // Where the renderer puts a point of the slat's own unit cube.
+    auto drawn = [&](Vec3 local) { return platform::Scale(boardScale, slat.at + turn * local); };
+    for (Vec3 inside :
+         {Vec3{0.45f, 0, 0.45f}, Vec3{-0.45f, 0, -0.45f}, Vec3{0.45f, 0, -0.45f}, Vec3{0, 0, 0}}) {
+      const Vec3 p = drawn(inside);
+      EXPECT_EQ(f.RayName(p + Vec3{0, 5, 0}, {0, -1, 0}, 10), slat.name)
+          << "drawn at " << p.x << ", " << p.z;
+    }
+    for (Vec3 outside : {Vec3{0.6f, 0, 0.6f}, Vec3{-0.6f, 0, 0.6f}}) {
+      const Vec3 p = drawn(outside);
+      EXPECT_EQ(f.RayName(p + Vec3{0, 5, 0}, {0, -1, 0}, 10), "")
+          << "not drawn at " << p.x << ", " << p.z;
+    }
+  }
+  // The slat's centre line across the board: a box 3 long turned 45 degrees would reach 1.4 up
+  // it; drawn, the slat reaches 0.7.
+  EXPECT_EQ(f.RayName({0.1f, 5, 1.0f}, {0, -1, 0}, 10), "");
+}
+
+// Only what moved is mirrored again between steps: a collider switched off or inactive while its
+// parent moves, moved again while off, then back, is found where the parent took it; one never
+// touched stays where it was.
+TEST(Mirror, WhatMovesWhileLeftOutIsFoundWhereItWentWhenItComesBack) {
+  Fixture f([](Scene& s) {
+    GameObject* cart = s.CreateGameObject("Cart");
+    Box(s, "Crate", {0, 0, 5}, {1, 1, 1}, cart->transform());
+    Box(s, "Still", {0, 0, -5}, {1, 1, 1});
+  });
+  f.Steps(1);
+  GameObject& crate = f.Get("Crate");
+  platform::Transform* cart = f.Get("Cart").transform();
+  const std::function<void(bool)> leaveOut[] = {
+      [&](bool out) { crate.SetActive(!out); },
+      [&](bool out) { crate.GetComponent<BoxCollider>()->SetEnabled(!out); },
+  };
+  float x = 0;
+  for (const auto& setOut : leaveOut) {
+    setOut(true);
+    EXPECT_EQ(f.RayName({x, 0, 0}, {0, 0, 1}, 10), "");
+    x += 3;
+    cart->SetPosition({x, 0, 0});
+    EXPECT_EQ(f.RayName({x, 0, 0}, {0, 0, 1}, 10), "");
+    f.Steps(1);
+    x += 3;
+    cart->SetPosition({x, 0, 0});
+    setOut(false);
+    EXPECT_EQ(f.RayName({x, 0, 0}, {0, 0, 1}, 10), "Crate") << "at " << x;
+    EXPECT_EQ(f.RayName({x - 3, 0, 0}, {0, 0, 1}, 10), "");
+    x += 3;
+    cart->SetPosition({x, 0, 0});
+    EXPECT_EQ(f.RayName({x, 0, 0}, {0, 0, 1}, 10), "Crate") << "at " << x;
+    EXPECT_EQ(f.RayName({0, 0, 0}, {0, 0, -1}, 10), "Still");
+  }
+}
+
+// A body built inactive, woken when nothing else changes: it joins the world and falls, and one
+// put to sleep again leaves it.
+TEST(Mirror, ABodyWokenLaterFallsAndOneDeactivatedLeaves) {
+  Fixture f([](Scene& s) {
+    Floor(s);
+    GameObject* lock = Box(s, "Lock", {0, 3, 0}, {0.4f, 0.4f, 0.4f});
+    Body(lock, false);
+    lock->SetActive(false);
+    // A body with no collider of its own at all only falls, once awake.
+    GameObject* bare = s.CreateGameObject("Bare");
+    bare->transform()->SetPosition({5, 3, 0});
+    Body(bare, false);
+    bare->SetActive(false);
+  });
+  f.Steps(5);
+  f.Get("Bare").SetActive(true);
+  f.Seconds(1);
+  EXPECT_LT(f.Get("Bare").transform()->position().y, 2.0f) << "it fell";
+  GameObject& lock = f.Get("Lock");
+  EXPECT_EQ(f.RayName({0, 3, -5}, {0, 0, 1}, 10), "");
+  lock.SetActive(true);
+  EXPECT_EQ(f.RayName({0, 3, -5}, {0, 0, 1}, 10), "Lock");
+  f.Seconds(2);
+  EXPECT_LT(lock.transform()->position().y, 1.0f) << "it fell";
+  lock.SetActive(false);
+  EXPECT_EQ(f.RayName({0, lock.transform()->position().y, -5}, {0, 0, 1}, 10), "");
+}
+
 TEST(Mirror, AColliderOnAChildOfABodyMovesWithTheBody) {
   Fixture f([](Scene& s) {
     Floor(s);

@@ -192,3 +192,42 @@ TEST(TriggerShapes, AStillVisitorThatMovesOrChangesIsAskedAboutAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same for a box standing still in a zone, answered in closed form and then remembered.
+TEST(TriggerShapes, AStillBoxThatMovesOrChangesIsAskedAboutAgain) {
+  Fixture f([&](Scene& s) {
+    TurnedZone(s);
+    Box(s, "Visitor", {0, 1.5f, 0}, {1, 1, 1});
+  });
+  TriggerLog& log = The<TriggerLog>(f.Get("Zone"));
+  GameObject& visitor = f.Get("Visitor");
+  f.Steps(3);
+  EXPECT_EQ(log.Count("stay:Visitor"), 3);
+
+  visitor.transform()->SetPosition({0, 2.6f, 0});
+  f.Steps(2);
+  EXPECT_EQ(log.Count("stay:Visitor"), 3) << "moved out";
+  EXPECT_EQ(log.Count("exit:Visitor"), 1);
+
+  visitor.transform()->SetPosition({0, 1.5f, 0});
+  f.Steps(2);
+  EXPECT_EQ(log.Count("stay:Visitor"), 5) << "moved back in";
+
+  The<BoxCollider>(visitor).SetCenter({0, 1.5f, 0});
+  f.Steps(2);
+  EXPECT_EQ(log.Count("stay:Visitor"), 5) << "its box moved up out of the zone";
+  EXPECT_EQ(log.Count("exit:Visitor"), 2);
+
+  The<BoxCollider>(visitor).SetSize({1, 4, 1});
+  f.Steps(2);
+  EXPECT_EQ(log.Count("stay:Visitor"), 7) << "grown down into it";
+
+  f.Get("Zone").transform()->SetPosition({6, 1, 0});
+  f.Steps(2);
+  EXPECT_EQ(log.Count("stay:Visitor"), 7) << "the zone moved away";
+  EXPECT_EQ(log.Count("exit:Visitor"), 3);
+}
+
+}  // namespace
