@@ -149,15 +149,11 @@ void Wiring::SetSafeArea(const std::array<int, 4>& insets) {
 }
 
 void Wiring::RenderContextLost() {
-#if CARNIVAL_HAVE_WINDOW
   if (windowed_) windowed_->renderer->ContextLost();
-#endif
 }
 
 bool Wiring::RenderContextRestored(std::string* error) {
-#if CARNIVAL_HAVE_WINDOW
   if (windowed_) return windowed_->renderer->ContextRestored(error);
-#endif
   (void)error;
   return true;
 }
