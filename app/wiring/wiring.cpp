@@ -52,7 +52,7 @@ std::unique_ptr<Wiring> Wiring::Build(const WiringOptions& options, std::string*
   services.haptics = &self.haptics_;
   services.system = &self.system_;
   services.audio = &self.audio_;
-  services.renderer = &self.nullRenderer_;
+  services.renderer = options.recordDraws ? &self.nullRenderer_ : nullptr;
   if (options.display == Display::Window) {
     auto win = std::make_unique<Windowed>();
     engine::window::WindowOptions wo;

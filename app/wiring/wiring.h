@@ -59,6 +59,9 @@ struct WiringOptions {
   // limits; off, every request fails as offline.
   bool network = false;
   engine::web::Limits webLimits;
+  // Headless: the null renderer builds and keeps each frame's draw lists for the tests to read.
+  // Off, no renderer runs at all: the engine frame's benchmarks measure the game's own work.
+  bool recordDraws = true;
   WindowSettings window;          // Display::Window only
   std::filesystem::path dataDir;  // fonts and other files the renderer reads
 };
@@ -83,7 +86,9 @@ class Wiring {
   engine::headless::HeadlessSystem& system() { return system_; }
   engine::headless::HeadlessAudio& audio() { return audio_; }
   // Headless: the renderer that records what each frame would draw; windowed, nullptr.
-  const engine::draw::NullRenderer* drawn() const { return windowed_ ? nullptr : &nullRenderer_; }
+  const engine::draw::NullRenderer* drawn() const {
+    return windowed_ || !options_.recordDraws ? nullptr : &nullRenderer_;
+  }
   // The web service when the network is on (libcurl on the desktop, the page's fetch in the
   // browser), else nullptr.
   platform::WebRequests* network() { return web_.get(); }
