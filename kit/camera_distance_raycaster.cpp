@@ -30,6 +30,18 @@ bool CameraBlocker::Contains(Vec3 p, float margin) const {
 
 bool CameraBlocker::Raycast(Vec3 origin, Vec3 direction, float maxDistance, float margin,
                             float* distance) const {
+  // Most boxes of a level lie far from the camera's short rays: a segment that passes outside
+  // the sphere around the grown box cannot enter it, and that costs a dot product where the
+  // turn into the box's frame costs two quaternion products. The sphere is padded so that
+  // rounding never turns away a ray the exact test would let in.
+  const float dd = Dot(direction, direction);
+  if (dd > 0) {
+    const Vec3 toCenter = center - origin;
+    const float t = std::clamp(Dot(toCenter, direction) / dd, 0.0f, std::max(maxDistance, 0.0f));
+    const float radius = halfSize.Magnitude() + std::fabs(margin);
+    const float padded = radius * 1.001f + 1e-3f;
+    if ((toCenter - direction * t).SqrMagnitude() > padded * padded) return false;
+  }
   const platform::Quat inverse = rotation.Inverse();
   const Vec3 o = inverse * (origin - center);
   const Vec3 d = inverse * direction;

@@ -19,6 +19,8 @@
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/handle.h"
 #include "platform/sequence.h"
@@ -89,23 +91,88 @@ class Component {
   Lifetime lifetime_;
 };
 
+namespace detail {
+
+// Where a base sits in each concrete type seen so far, or kNot. Open addressing on the
+// type_info's address: a cast asked every frame for every component of a level is one multiply
+// and, almost always, one probe, where a node map paid a division and a pointer chase.
+class CastOffsets {
+ public:
+  static constexpr std::ptrdiff_t kNot = PTRDIFF_MIN;
+
+  bool Find(const std::type_info* type, std::ptrdiff_t* offset) const {
+    if (slots_.empty()) return false;
+    for (std::size_t i = Home(type);; i = (i + 1) & mask_) {
+      const Slot& s = slots_[i];
+      if (s.type == type) {
+        *offset = s.offset;
+        return true;
+      }
+      if (!s.type) return false;
+    }
+  }
+
+  void Add(const std::type_info* type, std::ptrdiff_t offset) {
+    // At most half full, so a probe ends soon.
+    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    std::size_t i = Home(type);
+    while (slots_[i].type && slots_[i].type != type) i = (i + 1) & mask_;
+    if (!slots_[i].type) ++count_;
+    slots_[i] = {type, offset};
+  }
+
+ private:
+  struct Slot {
+    const std::type_info* type = nullptr;
+    std::ptrdiff_t offset = 0;
+  };
+
+  std::size_t Home(const std::type_info* type) const {
+    return static_cast<std::size_t>(
+               (reinterpret_cast<std::uintptr_t>(type) * std::uint64_t{0x9E3779B97F4A7C15}) >>
+               shift_) &
+           mask_;
+  }
+
+  void Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    const std::size_t size = old.empty() ? 16 : old.size() * 2;
+    slots_.assign(size, Slot{});
+    mask_ = size - 1;
+    int bits = 0;
+    while ((std::size_t{1} << bits) < size) ++bits;
+    shift_ = 64 - bits;
+    count_ = 0;
+    for (const Slot& s : old)
+      if (s.type) Add(s.type, s.offset);
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t mask_ = 0;
+  int shift_ = 63;
+  std::size_t count_ = 0;
+};
+
+}  // namespace detail
+
 // dynamic_cast<T*>(c), remembered per concrete type: a failed cast compares type names down the
 // whole hierarchy, and the answer for one concrete type never changes (a complete object of a
 // type has its bases always at the same places).
 template <class T>
 T* ComponentCast(Component* c) {
   if (!c) return nullptr;
-  constexpr std::ptrdiff_t kNot = PTRDIFF_MIN;
-  static thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> known;
+  static thread_local detail::CastOffsets known;
   const std::type_info* type = &typeid(*c);
-  auto it = known.find(type);
-  if (it == known.end()) {
+  std::ptrdiff_t offset;
+  if (!known.Find(type, &offset)) {
     T* t = dynamic_cast<T*>(c);
-    it = known.emplace(type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNot)
-             .first;
+    offset =
+        t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : detail::CastOffsets::kNot;
+    known.Add(type, offset);
   }
-  return it->second == kNot ? nullptr
-                            : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + it->second);
+  return offset == detail::CastOffsets::kNot
+             ? nullptr
+             : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
 }
 
 template <class Derived, class Base = Component>

@@ -1,6 +1,8 @@
 #include "platform/ui.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -8,9 +10,20 @@
 namespace platform {
 
 float Canvas::ScaleFactor(int screenWidth, int screenHeight) const {
+  ScaleMemo& m = scaleMemo_;
+  // Bit for bit: a zero's sign changes the answer, and == would take -0 for 0.
+  auto same = [](float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+  };
+  if (m.width == screenWidth && m.height == screenHeight &&
+      same(m.reference.x, referenceResolution.x) && same(m.reference.y, referenceResolution.y) &&
+      same(m.match, matchWidthOrHeight))
+    return m.factor;
   float lw = std::log2(float(screenWidth) / referenceResolution.x);
   float lh = std::log2(float(screenHeight) / referenceResolution.y);
-  return std::pow(2.0f, lw + (lh - lw) * matchWidthOrHeight);
+  const float factor = std::pow(2.0f, lw + (lh - lw) * matchWidthOrHeight);
+  m = {screenWidth, screenHeight, referenceResolution, matchWidthOrHeight, factor};
+  return factor;
 }
 
 Rect RectTransform::ScreenRect(int screenWidth, int screenHeight) const {

@@ -66,6 +66,17 @@ class Canvas : public Behaviour<Canvas> {
   // screen reports its DPI (0: no minimum). A finger needs about 9 mm whatever the phone.
   float minTouchTargetMm = 0;
   float ScaleFactor(int screenWidth, int screenHeight) const;
+
+ private:
+  // Every element's layout asks for the factor every frame, and a log and a power each time
+  // showed in the frame's profile: the last answer stands while what it was made from does.
+  struct ScaleMemo {
+    int width = -1, height = -1;
+    Vec2 reference;
+    float match = 0;
+    float factor = 1;
+  };
+  mutable ScaleMemo scaleMemo_;
 };
 
 class RectTransform : public Behaviour<RectTransform> {

@@ -118,8 +118,10 @@ void BulletState::SendTriggerEvents() {
   });
 
   std::vector<TriggerContact> next;
-  std::vector<ColliderRecord*> found;
-  std::vector<ColliderRecord*> simple;
+  next.reserve(contacts.size());
+  // Kept for their capacity; they are done with before any callback runs.
+  std::vector<ColliderRecord*>& found = triggerFound;
+  std::vector<ColliderRecord*>& simple = triggerSimple;
   for (size_t i = 0; i < zonePairs.size();) {
     ColliderRecord* c = zonePairs[i].zone;
     btCollisionObject* zone = c->object.get();
@@ -199,7 +201,8 @@ void BulletState::SendTriggerEvents() {
   std::erase_if(triggerMemo, [&](const auto& entry) { return entry.second.usedAt != triggerPass; });
   if (next.empty() && contacts.empty()) return;
 
-  std::vector<TriggerContact> still(next);
+  std::vector<TriggerContact>& still = triggerSorted;
+  still.assign(next.begin(), next.end());
   std::sort(still.begin(), still.end());
   std::vector<TriggerContact> left;
   for (const TriggerContact& p : contacts)

@@ -207,6 +207,10 @@ struct BulletState {
     unsigned long long otherOrder;
   };
   std::vector<ZonePair> zonePairs;
+  // What one zone found, one pair's closed-form answer, this step's contacts sorted: scratch
+  // lists of SendTriggerEvents, kept for their capacity.
+  std::vector<ColliderRecord*> triggerFound, triggerSimple;
+  std::vector<TriggerContact> triggerSorted;
   unsigned long long StampOf(const btCollisionObject* object) const;
 };
 
