@@ -1,5 +1,6 @@
 #include "scenes/carnival/carnival_grounds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -88,14 +89,35 @@ void Fence(StaticBatch& batch, const level::BlockSpec& wall) {
   }
 }
 
+// The renderer lights each drawn object with the eight lamps nearest its middle: a ground
+// drawn as one piece for all of the hub would leave the lamps at its ends dark on it. So each
+// area's ground comes in tiles of at most this size, each lit by the lamps around it.
+constexpr float kGroundTile = 14.0f;
+
+std::string GroundTile(const Area& a, Vec3 at) {
+  const int nx = int(std::ceil((a.max.x - a.min.x) / kGroundTile - 1e-3f));
+  const int nz = int(std::ceil((a.max.y - a.min.y) / kGroundTile - 1e-3f));
+  if (nx <= 1 && nz <= 1) return a.name;
+  const int i = std::clamp(int(float(nx) * (at.x - a.min.x) / (a.max.x - a.min.x)), 0, nx - 1);
+  const int j = std::clamp(int(float(nz) * (at.z - a.min.y) / (a.max.y - a.min.y)), 0, nz - 1);
+  return std::string(a.name) + "_" + std::to_string(i) + "_" + std::to_string(j);
+}
+
+MeshBuilder& GroundAt(StaticBatch& batch, Vec3 at) {
+  const char* area = AreaAt(at);
+  const Area* a = AreaNamed(area);
+  return batch.At(a ? GroundTile(*a, at) : std::string(area), Materials().ground);
+}
+
 // The earth of each area in patches, the dark field beyond the fences, and the gravel paths.
 void Ground(StaticBatch& batch) {
   const float cell = 2.0f;
   for (const Area& a : Areas()) {
-    MeshBuilder& b = batch.At(a.name, Materials().ground);
     for (float x = a.min.x; x < a.max.x - 1e-3f; x += cell)
       for (float z = a.min.y; z < a.max.y - 1e-3f; z += cell) {
         const float w = std::min(cell, a.max.x - x), d = std::min(cell, a.max.y - z);
+        MeshBuilder& b =
+            batch.At(GroundTile(a, {x + w * 0.5f, 0, z + d * 0.5f}), Materials().ground);
         const float f = 0.75f + 0.5f * Hash(x + 0.5f, z + 0.5f);
         b.Quad({x + w * 0.5f, 0.002f, z + d * 0.5f}, {w * 0.5f, 0, 0}, {0, 0, -d * 0.5f},
                Shade(a.ground, f));
@@ -116,13 +138,11 @@ void Ground(StaticBatch& batch) {
   int n = 0;
   for (const PathSpec& p : Paths()) {
     const Vec3 from{p.from.x, 0, p.from.y}, to{p.to.x, 0, p.to.y};
-    const Vec3 mid = (from + to) * 0.5f;
     const Vec3 d = to - from;
     const float len = d.Magnitude();
     if (len < 1e-3f) continue;
     const Vec3 along = d / len;
     const Vec3 across{along.z, 0, -along.x};
-    MeshBuilder& b = batch.At(AreaAt(mid), Materials().ground);
     const float y = 0.006f + 0.001f * float(n++ % 4);
     // Gravel in stretches of a metre, each a shade of its own; the ends run under the next path.
     const int pieces = std::max(1, int(len + p.width));
@@ -130,6 +150,7 @@ void Ground(StaticBatch& batch) {
     for (int i = 0; i < pieces; ++i) {
       const Vec3 c = from - along * (p.width * 0.5f) + along * (piece * (float(i) + 0.5f));
       const float f = 0.8f + 0.3f * Hash(c.x * 3.0f, c.z * 3.0f);
+      MeshBuilder& b = GroundAt(batch, c);
       b.Quad({c.x, y, c.z}, along * (piece * 0.5f), across * (p.width * 0.5f),
              Shade({0.36f, 0.32f, 0.27f}, f));
     }

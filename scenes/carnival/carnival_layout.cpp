@@ -45,15 +45,17 @@ const BoothSpec kBooths[] = {
 
 constexpr Color kWarm{1.0f, 0.74f, 0.45f};
 constexpr Color kPale{0.95f, 0.85f, 0.7f};
+// Short reach and bright: each post throws a pool a few metres across on the ground, and the
+// ground between two posts is left to the moon and the ambient.
 const LampSpec kLamps[] = {
-    {{-16, 0, -8}, kWarm, 13, 1.6f}, {{-2, 0, -11}, kWarm, 13, 1.6f},
-    {{8, 0, -16}, kWarm, 13, 1.6f},  {{16, 0, -6}, kWarm, 13, 1.6f},
-    {{-18, 0, -1}, kWarm, 12, 1.5f}, {{-9, 0, 5}, kWarm, 12, 1.5f},
-    {{-17, 0, 12}, kWarm, 12, 1.5f}, {{-5, 0, 0}, kPale, 12, 1.5f},
-    {{5, 0, 4}, kPale, 12, 1.5f},    {{9, 0, 0}, kWarm, 12, 1.5f},
-    {{18, 0, 8}, kWarm, 12, 1.5f},   {{10, 0, 16}, kWarm, 12, 1.5f},
-    {{-5, 0, 15}, kPale, 12, 1.6f},  {{2, 0, 12}, kPale, 12, 1.6f},
-    {{-9, 0, 16}, kWarm, 10, 1.3f},  {{-16, 0, -17.5f}, kWarm, 12, 1.5f},
+    {{-16, 0, -8}, kWarm, 8.5f, 3.4f}, {{-2, 0, -11}, kWarm, 8.5f, 3.4f},
+    {{8, 0, -16}, kWarm, 8.5f, 3.4f},  {{16, 0, -6}, kWarm, 8.5f, 3.4f},
+    {{-18, 0, -1}, kWarm, 8.5f, 3.3f}, {{-9, 0, 5}, kWarm, 8.5f, 3.3f},
+    {{-17, 0, 12}, kWarm, 8.5f, 3.3f}, {{-5, 0, 0}, kPale, 8.5f, 3.3f},
+    {{5, 0, 4}, kPale, 8.5f, 3.3f},    {{9, 0, 0}, kWarm, 8.5f, 3.3f},
+    {{18, 0, 8}, kWarm, 8.5f, 3.3f},   {{10, 0, 16}, kWarm, 8.5f, 3.3f},
+    {{-5, 0, 15}, kPale, 8.5f, 3.4f},  {{2, 0, 12}, kPale, 8.5f, 3.4f},
+    {{-9, 0, 16}, kWarm, 8, 3.2f},     {{-16, 0, -17.5f}, kWarm, 8.5f, 3.3f},
 };
 
 constexpr float kTop = 3.6f;  // where a lamp post's arm holds the string

@@ -30,7 +30,7 @@ void BuildSky(platform::Scene& scene, platform::Transform* root, platform::Trans
   auto* light = moon->AddComponent<platform::Light>();
   light->type = platform::LightType::Directional;
   light->color = CalmNight().moon;
-  light->intensity = 0.55f;
+  light->intensity = 0.35f;
 
   // The moon: a bright disc that keeps its place in the sky wherever the player goes (it rides
   // along with the camera, far enough out that the fog only dims it). The stars are the sky's

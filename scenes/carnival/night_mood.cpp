@@ -14,14 +14,18 @@ platform::Color Mix(platform::Color a, platform::Color b, float t) {
 }
 }  // namespace
 
+// The fog is a haze a little paler than the unlit ground and the same as the sky's horizon, so
+// the far end of a room melts into the night instead of just going black; the ambient is low
+// enough that the lamps' pools stand out from the dark between them.
 Mood CalmNight() {
-  return {{0.11f, 0.1f, 0.15f, 1},  {0.05f, 0.045f, 0.09f, 1}, {0.01f, 0.012f, 0.05f, 1},
-          {0.09f, 0.06f, 0.14f, 1}, {0.55f, 0.62f, 0.85f, 1},  0.035f};
+  return {{0.07f, 0.065f, 0.1f, 1},   {0.065f, 0.06f, 0.105f, 1}, {0.01f, 0.012f, 0.05f, 1},
+          {0.065f, 0.06f, 0.105f, 1}, {0.55f, 0.62f, 0.85f, 1},   0.035f};
 }
 
+// Once Dozara is out the haze turns colder and closes in: a room's far end is lost sooner.
 Mood DozaraNight() {
-  return {{0.06f, 0.08f, 0.13f, 1}, {0.03f, 0.05f, 0.08f, 1}, {0.0f, 0.01f, 0.03f, 1},
-          {0.04f, 0.07f, 0.1f, 1},  {0.35f, 0.5f, 0.75f, 1},  0.05f};
+  return {{0.045f, 0.055f, 0.09f, 1}, {0.045f, 0.06f, 0.085f, 1}, {0.0f, 0.01f, 0.03f, 1},
+          {0.045f, 0.06f, 0.085f, 1}, {0.35f, 0.5f, 0.75f, 1},    0.06f};
 }
 
 Mood Blend(const Mood& a, const Mood& b, float t) {

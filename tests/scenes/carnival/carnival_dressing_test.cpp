@@ -317,6 +317,13 @@ TEST_P(CarnivalTest, DozarasArrivalStingsOnceAndTurnsTheNightColder) {
   s.Get("Dozara").SetActive(true);
   s.runner.Frames(1);
   EXPECT_EQ(audio.PlayCount("DozaraArrival"), 1);
+  // The fog closes in over a few seconds, not at a stroke: half way it stands between the two.
+  const float calmFog = scenes::carnival::CalmNight().fogDensity;
+  const float thickFog = scenes::carnival::DozaraNight().fogDensity;
+  EXPECT_GT(thickFog, calmFog * 1.5f) << "the fog thickens visibly once Dozara is out";
+  s.runner.Frames(90);
+  EXPECT_GT(settings->fogDensity, calmFog);
+  EXPECT_LT(settings->fogDensity, thickFog);
   s.runner.Frames(4 * 60);
   EXPECT_EQ(settings->ambient, scenes::carnival::DozaraNight().ambient);
   EXPECT_EQ(settings->fogDensity, scenes::carnival::DozaraNight().fogDensity);
