@@ -1,8 +1,8 @@
 #include "platform/ui.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -11,10 +11,9 @@ namespace platform {
 
 float Canvas::ScaleFactor(int screenWidth, int screenHeight) const {
   ScaleMemo& m = scaleMemo_;
-  // Bit for bit: a zero's sign changes the answer, and == would take -0 for 0.
-  auto same = [](float a, float b) {
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-  };
+  // Bit for bit: a zero's sign changes the answer, and == would take -0 for 0. (memcmp rather
+  // than std::bit_cast, which the browser build's standard library does not have yet.)
+  auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
   if (m.width == screenWidth && m.height == screenHeight &&
       same(m.reference.x, referenceResolution.x) && same(m.reference.y, referenceResolution.y) &&
       same(m.match, matchWidthOrHeight))
