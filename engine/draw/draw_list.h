@@ -27,7 +27,6 @@ struct Mat4 {
   float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   static Mat4 Translation(Vec3 t);
   static Mat4 Rotation(platform::Quat q);
-  static Mat4 Scale(Vec3 s);
   // Left-handed: the camera looks down +z, mapped into -1..1 of depth.
   static Mat4 PerspectiveLH(float fovYRadians, float aspect, float nearPlane, float farPlane);
   Mat4 operator*(const Mat4& o) const;

@@ -145,14 +145,6 @@ Mat4 Mat4::Rotation(platform::Quat q) {
   return r;
 }
 
-Mat4 Mat4::Scale(Vec3 s) {
-  Mat4 r;
-  r.m[0] = s.x;
-  r.m[5] = s.y;
-  r.m[10] = s.z;
-  return r;
-}
-
 Mat4 Mat4::PerspectiveLH(float fovY, float aspect, float n, float f) {
   const float t = std::tan(fovY * 0.5f);
   Mat4 r;

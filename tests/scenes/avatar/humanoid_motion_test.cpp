@@ -122,6 +122,34 @@ TEST(HumanoidMotion, TheClassifierTable) {
         << r.grounded << r.crouching << r.moving << " " << r.speed << " " << r.sinceLanding;
 }
 
+// How the feet met the ground over some frames: how often one was set down, and how far a foot
+// moved at most while it bore weight.
+struct Footing {
+  int plants = 0;
+  float worstDrift = 0;
+};
+
+Footing WatchFeet(AvatarLevel& level, int frames) {
+  Footing footing;
+  bool planted[2] = {false, false};
+  Vec3 at[2];
+  for (int frame = 0; frame < frames; ++frame) {
+    level.r.Frames(1);
+    for (int i = 0; i < 2; ++i) {
+      const bool now = level.motion->FootPlanted(i);
+      const Vec3 p = level.motion->FootPosition(i);
+      if (now && !planted[i]) {
+        at[i] = p;
+        ++footing.plants;
+      } else if (now) {
+        footing.worstDrift = std::max(footing.worstDrift, platform::Distance(p, at[i]));
+      }
+      planted[i] = now;
+    }
+  }
+  return footing;
+}
+
 // While a foot bears weight its world position stays put; across two seconds of walking or
 // running every foot is set down several times.
 TEST(HumanoidMotion, APlantedFootStaysPutWhileItBearsWeight) {
@@ -130,27 +158,10 @@ TEST(HumanoidMotion, APlantedFootStaysPutWhileItBearsWeight) {
     AvatarLevel level;
     level.PushJoystick(push);
     level.r.Seconds(0.6f);  // up to speed
-    bool planted[2] = {false, false};
-    Vec3 at[2];
-    float worst = 0;
-    int plants = 0;
-    for (int frame = 0; frame < 120; ++frame) {
-      level.r.Frames(1);
-      for (int i = 0; i < 2; ++i) {
-        const bool now = level.motion->FootPlanted(i);
-        const Vec3 p = level.motion->FootPosition(i);
-        if (now && !planted[i]) {
-          at[i] = p;
-          ++plants;
-        } else if (now) {
-          worst = std::max(worst, platform::Distance(p, at[i]));
-        }
-        planted[i] = now;
-      }
-    }
+    const Footing footing = WatchFeet(level, 120);
     EXPECT_GT(level.Speed(), 1.0f);
-    EXPECT_GE(plants, 4) << "both feet step, again and again";
-    EXPECT_LT(worst, 0.05f);
+    EXPECT_GE(footing.plants, 4) << "both feet step, again and again";
+    EXPECT_LT(footing.worstDrift, 0.05f);
     // And the figure covers the ground: the feet do not stay behind.
     const Vec3 feet = (level.motion->FootPosition(0) + level.motion->FootPosition(1)) * 0.5f;
     Vec3 gap = feet - level.position();
@@ -166,26 +177,9 @@ TEST(HumanoidMotion, APlantedFootStaysPutThroughATurn) {
   level.PushJoystick(kRunPush);
   level.r.Seconds(0.6f);
   level.r.PointerMove(0, level.JoystickCenter() + platform::Vec2{150, 0});  // hard right
-  bool planted[2] = {false, false};
-  Vec3 at[2];
-  float worst = 0;
-  int plants = 0;
-  for (int frame = 0; frame < 40; ++frame) {
-    level.r.Frames(1);
-    for (int i = 0; i < 2; ++i) {
-      const bool now = level.motion->FootPlanted(i);
-      const Vec3 p = level.motion->FootPosition(i);
-      if (now && !planted[i]) {
-        at[i] = p;
-        ++plants;
-      } else if (now) {
-        worst = std::max(worst, platform::Distance(p, at[i]));
-      }
-      planted[i] = now;
-    }
-  }
-  EXPECT_GE(plants, 2);
-  EXPECT_LT(worst, 0.05f);
+  const Footing footing = WatchFeet(level, 40);
+  EXPECT_GE(footing.plants, 2);
+  EXPECT_LT(footing.worstDrift, 0.05f);
 }
 
 // Put somewhere else at once (a respawn), the figure stands on its own feet there: no leg is
