@@ -4,6 +4,11 @@
 # FETCHCONTENT_SOURCE_DIR_<NAME> at a local copy (scripts/web.sh does) and nothing is fetched.
 include(FetchContent)
 
+# Upstream sources are not written to be compiled as one file (their file-local helpers share
+# names), so they are built file by file whatever the game's own code does.
+set(carnival_unity_build ${CMAKE_UNITY_BUILD})
+set(CMAKE_UNITY_BUILD OFF)
+
 FetchContent_Declare(sdl2
   GIT_REPOSITORY https://github.com/libsdl-org/SDL.git
   GIT_TAG release-2.26.5)
@@ -60,6 +65,7 @@ list(FILTER bullet_sources EXCLUDE REGEX
 add_library(web_bullet STATIC ${bullet_sources})
 target_include_directories(web_bullet SYSTEM PUBLIC ${bullet3_SOURCE_DIR}/src)
 target_compile_options(web_bullet PRIVATE -w)
+set_target_properties(web_bullet PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
 set(BULLET_INCLUDE_DIRS ${bullet3_SOURCE_DIR}/src)
 set(BULLET_LIBRARIES web_bullet)
 
@@ -120,6 +126,8 @@ target_compile_options(web_stb_functions PRIVATE -w)
 add_library(web_stb INTERFACE IMPORTED GLOBAL)
 target_include_directories(web_stb SYSTEM INTERFACE ${web_headers} ${web_headers}/stb)
 target_link_libraries(web_stb INTERFACE web_stb_functions)
+
+set(CMAKE_UNITY_BUILD ${carnival_unity_build})
 
 # Debian's emscripten finds the JavaScript modules of its optimiser only through NODE_PATH; the
 # link steps get it whoever starts the build.

@@ -16,13 +16,17 @@ target_compile_options(carnival_play PRIVATE -fexceptions)
 
 set(web_common_link -fexceptions -sFETCH=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sTOTAL_STACK=1MB)
+# The programs that only run in node at build or test time (the bake, the icons, the end-to-end
+# tests) link without the optimiser's whole-program passes over the wasm: their code is compiled
+# optimised like the game's, and the passes cost far more time at link than they save in a run.
+set(web_tool_link -O1)
 
 # Every level's navigation mesh, baked by the browser build's own code running in node.
 add_executable(carnival_navbake ${CMAKE_SOURCE_DIR}/app/web_bake_main.cpp)
 target_link_libraries(carnival_navbake PRIVATE carnival_wiring carnival_scenes)
 carnival_apply_flags(carnival_navbake)
 # Node's own fetch cannot load a file path, so the wasm is read and compiled synchronously.
-target_link_options(carnival_navbake PRIVATE ${web_common_link} -sENVIRONMENT=node -sNODERAWFS=1
+target_link_options(carnival_navbake PRIVATE ${web_common_link} ${web_tool_link} -sENVIRONMENT=node -sNODERAWFS=1
                     -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1)
 find_program(NODE_EXECUTABLE NAMES node nodejs REQUIRED)
 set(bake_dir ${web_data}/cache/carnival-escape/navmesh)
@@ -40,7 +44,7 @@ add_custom_target(carnival_web_bakes DEPENDS ${bake_stamp})
 add_executable(carnival_icon ${CMAKE_SOURCE_DIR}/app/icon_main.cpp)
 target_link_libraries(carnival_icon PRIVATE web_stb)
 carnival_apply_flags(carnival_icon)
-target_link_options(carnival_icon PRIVATE -sENVIRONMENT=node -sNODERAWFS=1
+target_link_options(carnival_icon PRIVATE ${web_tool_link} -sENVIRONMENT=node -sNODERAWFS=1
                     -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1)
 set(icon_dir ${CMAKE_BINARY_DIR}/icons)
 set(icon_stamp ${CMAKE_BINARY_DIR}/icons.stamp)
@@ -101,6 +105,6 @@ if(EXISTS /usr/src/googletest/CMakeLists.txt)
   target_link_libraries(carnival_e2e PRIVATE carnival_runner gtest gtest_main)
   carnival_test_includes(carnival_e2e)
   carnival_apply_flags(carnival_e2e)
-  target_link_options(carnival_e2e PRIVATE ${web_common_link} -sENVIRONMENT=node -sNODERAWFS=1
+  target_link_options(carnival_e2e PRIVATE ${web_common_link} ${web_tool_link} -sENVIRONMENT=node -sNODERAWFS=1
                       -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1)
 endif()

@@ -13,10 +13,6 @@ void StoreCamera(platform::PrefStore& prefs, int type) {
   prefs.Save();
 }
 
-void Show(platform::GameObject* g, bool on) {
-  if (g) g->SetActive(on);
-}
-
 }  // namespace
 
 void CameraSettingsManager::Start() {
@@ -27,15 +23,15 @@ void CameraSettingsManager::Start() {
 
 void CameraSettingsManager::FirstPerson() {
   Click();
-  Show(FP_Mark, true);
-  Show(TP_Mark, false);
+  SetActive(FP_Mark, true);
+  SetActive(TP_Mark, false);
   StoreCamera(engine().prefs(), kFirstPersonCamera);
 }
 
 void CameraSettingsManager::ThirdPerson() {
   Click();
-  Show(FP_Mark, false);
-  Show(TP_Mark, true);
+  SetActive(FP_Mark, false);
+  SetActive(TP_Mark, true);
   StoreCamera(engine().prefs(), kThirdPersonCamera);
 }
 

@@ -14,10 +14,6 @@ void SetMarks(const MarkList& marks, int shown) {
     if (marks[i]) marks[i]->SetActive(static_cast<int>(i) == shown);
 }
 
-void Show(platform::GameObject* g, bool on) {
-  if (g) g->SetActive(on);
-}
-
 }  // namespace
 
 const std::array<ScreenChannel, kColourChannelCount>& ScreenChannels() {
@@ -99,22 +95,22 @@ void CustomizeManager::Load_Mallet_Color(int color_pos) {
 
 void CustomizeManager::Click_Panel(int panel_pos) {
   Click();
-  for (size_t i = 0; i < Panels.size(); ++i) Show(Panels[i], static_cast<int>(i) == panel_pos);
+  for (size_t i = 0; i < Panels.size(); ++i) SetActive(Panels[i], static_cast<int>(i) == panel_pos);
 }
 
 void CustomizeManager::OpenPopUp() {
   Click();
-  Show(Reset_PopUp, true);
+  SetActive(Reset_PopUp, true);
 }
 
 void CustomizeManager::No_ResetSkin() {
   Click();
-  Show(Reset_PopUp, false);
+  SetActive(Reset_PopUp, false);
 }
 
 void CustomizeManager::Yes_ResetSkin() {
   Click();
-  Show(Reset_PopUp, false);
+  SetActive(Reset_PopUp, false);
   // The updates themselves make no sound: one click for the whole reset. All six keys go back
   // to 0 even where a list has no material 0 to show.
   for (const ColourChannelInfo& c : ColourChannels()) UpdateColour(c.channel, 0, true);

@@ -11,10 +11,6 @@ namespace frontend {
 
 namespace {
 
-void Show(platform::GameObject* g, bool on) {
-  if (g) g->SetActive(on);
-}
-
 void Fire(platform::Animator* animator) {
   if (animator) animator->SetTrigger("go");
 }
@@ -24,8 +20,8 @@ void Fire(platform::Animator* animator) {
 void MainMenuManager::Start() {
   // Decided once: the button does not change while the menu is open.
   const bool saved = engine().prefs().HasKey(game::keys::StartedGame);
-  Show(_ContinueButton, saved);
-  Show(_ContinueButton_Disabled, !saved);
+  SetActive(_ContinueButton, saved);
+  SetActive(_ContinueButton_Disabled, !saved);
 }
 
 void MainMenuManager::NewGame() {
@@ -60,22 +56,22 @@ platform::Sequence MainMenuManager::go() {
 
 void MainMenuManager::ShowMoreGamesPanel() {
   Click();
-  Show(MoreGamesPanel, true);
+  SetActive(MoreGamesPanel, true);
 }
 
 void MainMenuManager::CloseMoreGamesPanel() {
   Click();
-  Show(MoreGamesPanel, false);
+  SetActive(MoreGamesPanel, false);
 }
 
 void MainMenuManager::ShowAboutPanel() {
   Click();
-  Show(AboutPanel, true);
+  SetActive(AboutPanel, true);
 }
 
 void MainMenuManager::CloseAboutPanel() {
   Click();
-  Show(AboutPanel, false);
+  SetActive(AboutPanel, false);
 }
 
 void MainMenuManager::PP() {

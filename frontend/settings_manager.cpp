@@ -8,14 +8,6 @@
 
 namespace frontend {
 
-namespace {
-
-void Show(platform::GameObject* g, bool on) {
-  if (g) g->SetActive(on);
-}
-
-}  // namespace
-
 void SettingsManager::Awake() {
   // Every visit starts from the defaults, whatever an earlier visit chose; the slider and the
   // labels are laid out to match.
@@ -39,16 +31,16 @@ void SettingsManager::SetSpeed() {
 }
 
 void SettingsManager::Timer_On() {
-  Show(Txt_OFF, false);
-  Show(Txt_ON, true);
+  SetActive(Txt_OFF, false);
+  SetActive(Txt_ON, true);
   platform::PrefStore& prefs = engine().prefs();
   prefs.SetInt(game::keys::Timer, 1);
   prefs.Save();
 }
 
 void SettingsManager::Timer_Off() {
-  Show(Txt_OFF, true);
-  Show(Txt_ON, false);
+  SetActive(Txt_OFF, true);
+  SetActive(Txt_ON, false);
   platform::PrefStore& prefs = engine().prefs();
   prefs.SetInt(game::keys::Timer, 0);
   prefs.Save();

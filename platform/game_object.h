@@ -93,4 +93,9 @@ class GameObject {
   Lifetime lifetime_;
 };
 
+// Most wiring holds optional objects: a missing one is simply not shown.
+inline void SetActive(GameObject* g, bool on) {
+  if (g) g->SetActive(on);
+}
+
 }  // namespace platform

@@ -8,6 +8,7 @@
 namespace platform {
 
 inline constexpr float kPi = 3.14159265358979323846f;
+inline constexpr float kTau = 2.0f * kPi;
 inline constexpr float kDeg2Rad = kPi / 180.0f;
 inline constexpr float kRad2Deg = 180.0f / kPi;
 

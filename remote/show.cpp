@@ -12,14 +12,6 @@
 
 namespace remote {
 
-namespace {
-
-void SetActive(platform::GameObject* g, bool on) {
-  if (g) g->SetActive(on);
-}
-
-}  // namespace
-
 void Show::Awake() {
   engine().adverts().Initialize(build_settings::kAdGameId, false);
   StartCoroutine(Check());

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs the whole suite twice: in the normal build and
-# in the address + undefined-behaviour sanitizer build; then the browser build and its tests in
-# headless Chromium. Exits non-zero on any failure. The benchmarks' figures are not part of it:
-# scripts/bench.sh prints them (the suite only checks that each benchmark program runs).
+# Installs what is missing, then builds the game and the benchmarks in the normal build (and
+# runs each benchmark program once, so none rots), builds and runs the whole suite in the
+# address + undefined-behaviour sanitizer build, then the browser build and its tests in headless
+# Chromium. Exits non-zero on any failure. The optimised game code is still played end to end:
+# the browser build is optimised and its end-to-end tests play the real scenes. The benchmarks'
+# figures are not part of it: scripts/bench.sh prints them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -30,8 +32,18 @@ run_suite() {
   ctest --preset "$preset" -j "$jobs" || return 1
 }
 
+# The normal build: the game a player runs, its tools and the benchmarks, under -Werror. Its
+# test programs are the sanitizer build's, built a second time for nothing but minutes.
+release_step() {
+  stage "release build (the game and the benchmarks)"
+  cmake --preset release -DCARNIVAL_WERROR=ON >/dev/null || return 1
+  cmake --build --preset release --target carnival benchmarks -j "$jobs" || return 1
+  stage "release benchmarks, one round each"
+  ctest --preset release -R '^Bench\.' -j "$jobs" || return 1
+}
+
 status=0
-run_suite release || status=1
+release_step || status=1
 run_suite asan || status=1
 
 # The browser build, in headless Chromium against a page served on 127.0.0.1. build/web is kept

@@ -27,10 +27,6 @@ constexpr float kMinApproachSpeed = 0.25f;
 constexpr float kFacingMinSpeed = 0.05f;
 constexpr float kFinalApproach = 1.0f;
 
-struct DtCrowdFree {
-  void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
-};
-
 Vec3 V(const float* p) {
   return {p[0], p[1], p[2]};
 }
@@ -39,6 +35,11 @@ float Dist2D(const float* a, const float* b) {
 }
 
 }  // namespace
+
+// Outside the file-local namespace: Impl holds one, and Impl is not file-local.
+struct DtCrowdFree {
+  void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+};
 
 struct NavCrowd::Impl {
   struct Agent {

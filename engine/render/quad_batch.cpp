@@ -6,7 +6,7 @@ namespace engine::render {
 
 namespace {
 
-unsigned char Byte(float v) {
+unsigned char ColourByte(float v) {
   v = v < 0 ? 0 : (v > 1 ? 1 : v);
   return static_cast<unsigned char>(v * 255.0f + 0.5f);
 }
@@ -52,7 +52,8 @@ void QuadBatch::Add(glm::vec2 lo, glm::vec2 hi, glm::vec2 uvLo, glm::vec2 uvHi,
     runs_.push_back({state_, static_cast<GLint>(vertices_.size()), 0});
     stateChanged_ = false;
   }
-  const unsigned char c[4] = {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+  const unsigned char c[4] = {ColourByte(color.r), ColourByte(color.g), ColourByte(color.b),
+                              ColourByte(color.a)};
   const Vertex corners[4] = {
       {lo.x, lo.y, 0, uvLo.x, uvLo.y, {c[0], c[1], c[2], c[3]}},
       {hi.x, lo.y, 0, uvHi.x, uvLo.y, {c[0], c[1], c[2], c[3]}},

@@ -11,8 +11,8 @@
 namespace game {
 
 namespace {
-const std::string kSpeed = "Speed";
-const std::string kAttack = "attack";
+const std::string kSpeedParameter = "Speed";
+const std::string kAttackParameter = "attack";
 // "Speed" 0.2 is the walk, 0.0 the idle; anything from halfway up walks.
 constexpr float kWalkThreshold = 0.1f;
 constexpr float kAttackArmDegrees = -80.0f;
@@ -35,11 +35,11 @@ void ChaserBodyMotion::LateUpdate() {
   if (!animator) return;
   float dt = engine().time().deltaTime();
   const float step = blendSeconds > 0 ? dt / blendSeconds : 1.0f;
-  if (animator->ConsumeTrigger(kAttack)) {
+  if (animator->ConsumeTrigger(kAttackParameter)) {
     attackLeft_ = attackSeconds;
     caught_ = true;
   }
-  const bool walking = animator->GetFloat(kSpeed) >= kWalkThreshold;
+  const bool walking = animator->GetFloat(kSpeedParameter) >= kWalkThreshold;
   if (walking) caught_ = false;  // let go: the hunt goes on
   if (attackLeft_ > 0) {
     // The strike itself is sudden: the arms are thrown at once.

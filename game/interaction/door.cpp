@@ -10,14 +10,14 @@ namespace game {
 
 namespace {
 
-struct ColourRow {
+struct DoorRow {
   bool* opened;
   const char* key;
   bool rattlesBoth;      // the orange door has a single animator worth shaking
   bool pausesAfterward;  // only the first door is opened without a breather
 };
 
-ColourRow RowOf(Door::Colour colour) {
+DoorRow RowOf(Door::Colour colour) {
   switch (colour) {
     case Door::Colour::Green:
       return {&InventoryManager::green_door_opened, keys::Opened_Green_Door, true, false};
@@ -52,7 +52,7 @@ void Door::Open_ORANGE_Door() {
 }
 
 void Door::Open(Colour colour) {
-  const ColourRow row = RowOf(colour);
+  const DoorRow row = RowOf(colour);
   if (Lock && Lock->isKinematic()) {
     if (audio && locked_Sfx) audio->PlayOneShot(locked_Sfx);
     if (anim) anim->SetTrigger("locked");

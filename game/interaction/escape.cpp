@@ -5,14 +5,6 @@
 
 namespace game {
 
-namespace {
-
-void SetActive(platform::GameObject* g, bool on) {
-  if (g) g->SetActive(on);
-}
-
-}  // namespace
-
 bool TryEscape(platform::PrefStore& store, const EscapeScene& s) {
   if (!AllExitStepsDone(store)) return false;
   SetActive(s.exitDoor, false);

@@ -13,10 +13,6 @@ namespace game {
 
 namespace {
 
-void SetActive(platform::GameObject* g, bool on) {
-  if (g) g->SetActive(on);
-}
-
 void Play(platform::AudioSource* source) {
   if (source) source->Play();
 }

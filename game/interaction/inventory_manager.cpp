@@ -6,14 +6,6 @@
 
 namespace game {
 
-namespace {
-
-void SetActive(platform::GameObject* g, bool on) {
-  if (g) g->SetActive(on);
-}
-
-}  // namespace
-
 const InventoryManager::KindMembers& InventoryManager::MembersOf(ItemKind kind) {
   using IM = InventoryManager;
   static const std::array<KindMembers, kItemKindCount> members{{

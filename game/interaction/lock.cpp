@@ -12,13 +12,13 @@ namespace game {
 
 namespace {
 
-struct ColourRow {
+struct LockRow {
   ItemKind key;
   const char* opened;
   bool hasTwin;
 };
 
-ColourRow RowOf(Lock::Colour colour) {
+LockRow RowOf(Lock::Colour colour) {
   switch (colour) {
     case Lock::Colour::Green:
       return {ItemKind::GreenKey, keys::Opened_Green_Lock, true};
@@ -68,7 +68,7 @@ void Lock::Click_White_Lock() {
 }
 
 void Lock::Open(Colour colour) {
-  const ColourRow row = RowOf(colour);
+  const LockRow row = RowOf(colour);
   if (!InventoryManager::Carried(row.key)) return;
   LetFall(gameObject());
   if (auto* sound = gameObject()->GetComponent<platform::AudioSource>()) sound->Play();

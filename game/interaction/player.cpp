@@ -142,10 +142,6 @@ bool IsMarkerKeeper(const std::string& name) {
   return false;
 }
 
-void Show(platform::GameObject* g, bool on) {
-  if (g) g->SetActive(on);
-}
-
 bool Holds(const Rule& rule, const platform::GameObject& focused) {
   switch (rule.condition) {
     case Condition::None:
@@ -190,7 +186,7 @@ void Player::ApplyFocus(const platform::GameObject* focused) {
   if (!focused) {
     if (name) name->text.clear();
     Set_Center_Point_Inactive();
-    for (Prompt p : kAllPrompts) Show(this->*p, false);
+    for (Prompt p : kAllPrompts) SetActive(this->*p, false);
     return;
   }
   const std::string& n = focused->name;
@@ -198,12 +194,12 @@ void Player::ApplyFocus(const platform::GameObject* focused) {
   for (const Rule& rule : kRules) {
     bool matches = rule.test == Test::Name ? n == rule.literal : t == rule.literal;
     if (!matches) {
-      Show(this->*rule.shows, false);
+      SetActive(this->*rule.shows, false);
       continue;
     }
     if (!Holds(rule, *focused)) continue;
-    Show(this->*rule.shows, true);
-    if (rule.hides) Show(this->*rule.hides, false);
+    SetActive(this->*rule.shows, true);
+    if (rule.hides) SetActive(this->*rule.hides, false);
     if (rule.text && name) name->text = rule.text;
     Select(rule.marker);
   }
@@ -219,7 +215,7 @@ std::array<platform::GameObject*, 9> Player::Markers() const {
 
 void Player::Select(Marker m) {
   auto markers = Markers();
-  for (size_t i = 0; i < markers.size(); ++i) Show(markers[i], i == static_cast<size_t>(m));
+  for (size_t i = 0; i < markers.size(); ++i) SetActive(markers[i], i == static_cast<size_t>(m));
 }
 
 void Player::Set_Center_Point_Inactive() {

@@ -14,10 +14,6 @@ namespace game {
 
 namespace {
 
-void SetActive(platform::GameObject* g, bool on) {
-  if (g) g->SetActive(on);
-}
-
 void Silence(platform::GameObject* chaser) {
   if (!chaser) return;
   for (auto* source : chaser->GetComponents<platform::AudioSource>()) source->SetEnabled(false);

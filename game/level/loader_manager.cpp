@@ -12,10 +12,6 @@ namespace game {
 
 namespace {
 
-void SetActive(platform::GameObject* g, bool on) {
-  if (g) g->SetActive(on);
-}
-
 void AnimatorOff(platform::GameObject* g) {
   if (!g) return;
   if (auto* animator = g->GetComponent<platform::Animator>()) animator->SetEnabled(false);

@@ -30,7 +30,7 @@ namespace scenes::carnival {
 
 namespace {
 
-void Clip(platform::AudioSource* source, const scenes::carnival::Clip& clip) {
+void GiveClip(platform::AudioSource* source, const scenes::carnival::Clip& clip) {
   if (source) source->clip = clip;
 }
 
@@ -63,18 +63,18 @@ void BindSounds(platform::Scene& scene, level::LevelRefs& refs) {
     }
   });
   game::InventoryManager& im = *refs.inventory;
-  Clip(im.PickKeys, s.pickKeys);
-  Clip(im.PickPlank, s.pickPlank);
-  Clip(im.PickWrench, s.pickTool);
-  Clip(im.PlacePlank, s.placePlank);
-  Clip(im.RepairBoard, s.repairBoard);
-  Clip(im.WaterGun_Win, s.waterGunPlaced);
-  Clip(im.DoorCodeOpen, s.codeAccepted);
-  Clip(im.Mallet_Win, s.malletBell);
-  Clip(im.HammerSound, s.plankBreak);
-  Clip(im.WinMusic, s.winFanfare);
+  GiveClip(im.PickKeys, s.pickKeys);
+  GiveClip(im.PickPlank, s.pickPlank);
+  GiveClip(im.PickWrench, s.pickTool);
+  GiveClip(im.PlacePlank, s.placePlank);
+  GiveClip(im.RepairBoard, s.repairBoard);
+  GiveClip(im.WaterGun_Win, s.waterGunPlaced);
+  GiveClip(im.DoorCodeOpen, s.codeAccepted);
+  GiveClip(im.Mallet_Win, s.malletBell);
+  GiveClip(im.HammerSound, s.plankBreak);
+  GiveClip(im.WinMusic, s.winFanfare);
   if (platform::GameObject* scare = scene.FindAny("Jumpscare"))
-    Clip(scare->GetComponent<platform::AudioSource>(), s.catchSting);
+    GiveClip(scare->GetComponent<platform::AudioSource>(), s.catchSting);
 
   // The player's own steps crunch on the gravel as loud as a chaser's music heard close by
   // (its loudest sample stays under the music's even at the top of the random draw), so a

@@ -25,9 +25,9 @@ using platform::Quat;
 using platform::Vec3;
 
 constexpr Color kSteel{0.75f, 0.74f, 0.7f};
-constexpr Color kRed{0.75f, 0.12f, 0.14f};
-constexpr Color kCream{0.93f, 0.86f, 0.7f};
-constexpr Color kGold{0.85f, 0.65f, 0.25f};
+constexpr Color kRideRed{0.75f, 0.12f, 0.14f};
+constexpr Color kRideCream{0.93f, 0.86f, 0.7f};
+constexpr Color kRideGold{0.85f, 0.65f, 0.25f};
 
 using MeshPtr = std::shared_ptr<const platform::Mesh>;
 
@@ -77,8 +77,8 @@ void WheelParts(gen::StaticBatch& batch, Parts& parts) {
   const int spokes = 16;
   for (float z : {-0.7f, 0.7f}) {
     rim.SetFrame({{0, 0, z}, Quat::AngleAxis(90, Vec3::Right()), Vec3::One()});
-    rim.Torus({}, w.size, 0.12f, 48, 5, kRed);
-    rim.Torus({}, w.size * 0.55f, 0.08f, 32, 4, kCream);
+    rim.Torus({}, w.size, 0.12f, 48, 5, kRideRed);
+    rim.Torus({}, w.size * 0.55f, 0.08f, 32, 4, kRideCream);
     rim.SetFrame({});
     for (int i = 0; i < spokes; ++i) {
       const float a = 2.0f * platform::kPi * float(i) / float(spokes);
@@ -90,15 +90,15 @@ void WheelParts(gen::StaticBatch& batch, Parts& parts) {
     }
   }
   rim.SetFrame({{0, 0, -1.0f}, Quat::AngleAxis(90, Vec3::Right()), Vec3::One()});
-  rim.Cylinder({}, 0.6f, 2.0f, 12, kGold);
+  rim.Cylinder({}, 0.6f, 2.0f, 12, kRideGold);
   rim.SetFrame({});
   parts.rim = rim.Build();
   parts.rimBulbs = bulbs.Build();
   // The cars hang from the rim, level whatever the wheel's angle.
   MeshBuilder car("FerrisWheel_Car");
-  car.Box({0, -1.3f, 0}, {1.6f, 1.0f, 1.2f}, kRed);
-  car.Box({0, -0.75f, 0}, {1.7f, 0.1f, 1.3f}, kCream);
-  car.Frustum({0, -0.7f, 0}, 0.95f, 0.15f, 0.5f, 8, kCream);
+  car.Box({0, -1.3f, 0}, {1.6f, 1.0f, 1.2f}, kRideRed);
+  car.Box({0, -0.75f, 0}, {1.7f, 0.1f, 1.3f}, kRideCream);
+  car.Frustum({0, -0.7f, 0}, 0.95f, 0.15f, 0.5f, 8, kRideCream);
   car.Box({0, -0.2f, 0}, {0.1f, 0.6f, 0.1f}, kSteel);
   parts.car = car.Build();
 }
@@ -129,19 +129,20 @@ void CarouselParts(gen::StaticBatch& batch, Parts& parts) {
   MeshBuilder& base = batch.At("Rides", Materials().paint);
   base.SetFrame(Placed(c.position, 0));
   base.Cylinder({}, c.size + 0.4f, 0.5f, 32, {0.35f, 0.2f, 0.15f});
-  base.Cylinder({0, 0.5f, 0}, 0.5f, 11.5f, 12, kGold);  // the centre pole stays put
+  base.Cylinder({0, 0.5f, 0}, 0.5f, 11.5f, 12, kRideGold);  // the centre pole stays put
   base.SetFrame({});
 
   MeshBuilder turning("Carousel_Top");
-  turning.Cylinder({0, 0.5f, 0}, c.size, 0.2f, 32, kCream);
-  turning.StripedTent({0, 6.4f, 0}, c.size + 0.3f, 1.2f, 5.5f, 20, kRed, kCream);
-  turning.Cylinder({0, 0.7f, 0}, c.size * 0.2f, 5.8f, 16, kCream);  // the organ drum at the middle
+  turning.Cylinder({0, 0.5f, 0}, c.size, 0.2f, 32, kRideCream);
+  turning.StripedTent({0, 6.4f, 0}, c.size + 0.3f, 1.2f, 5.5f, 20, kRideRed, kRideCream);
+  turning.Cylinder({0, 0.7f, 0}, c.size * 0.2f, 5.8f, 16,
+                   kRideCream);  // the organ drum at the middle
   const Color horses[] = {{0.95f, 0.95f, 0.9f}, {0.3f, 0.2f, 0.15f}, {0.85f, 0.7f, 0.3f}};
   const int count = 12;
   for (int i = 0; i < count; ++i) {
     const float a = 2.0f * platform::kPi * float(i) / float(count);
     const Vec3 at{std::cos(a) * c.size * 0.75f, 0, std::sin(a) * c.size * 0.75f};
-    turning.Cylinder(at + Vec3{0, 0.7f, 0}, 0.05f, 5.8f, 6, kGold, false);
+    turning.Cylinder(at + Vec3{0, 0.7f, 0}, 0.05f, 5.8f, 6, kRideGold, false);
     // A horse, facing along the ride's turn.
     const Frame keep = turning.frame();
     turning.SetFrame({at + Vec3{0, 1.6f + 0.4f * float(i % 2), 0},
@@ -152,7 +153,7 @@ void CarouselParts(gen::StaticBatch& batch, Parts& parts) {
     turning.Box({0, 0.55f, 0.75f}, {0.22f, 0.22f, 0.45f}, h);
     for (float x : {-0.12f, 0.12f})
       for (float z : {-0.4f, 0.4f}) turning.Box({x, -0.5f, z}, {0.09f, 0.6f, 0.09f}, h);
-    turning.Box({0, 0.24f, -0.1f}, {0.38f, 0.08f, 0.4f}, kRed);  // the saddle
+    turning.Box({0, 0.24f, -0.1f}, {0.38f, 0.08f, 0.4f}, kRideRed);  // the saddle
     turning.SetFrame(keep);
   }
   parts.top = turning.Build();

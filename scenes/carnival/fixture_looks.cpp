@@ -34,7 +34,7 @@ using platform::GameObject;
 using platform::Quat;
 using platform::Vec3;
 
-constexpr Color kWhite{1, 1, 1};
+constexpr Color kFixtureWhite{1, 1, 1};
 
 void SetMesh(GameObject* g, std::shared_ptr<const platform::Mesh> mesh) {
   if (!g) return;
@@ -194,7 +194,7 @@ std::shared_ptr<const platform::Mesh> PadlockMesh(Vec3 size) {
   // Built facing -z (the player's side), body below the shackle.
   MeshBuilder b("Padlock");
   const float w = size.x, h = size.y;
-  b.Box({0, -h * 0.17f, 0}, {w * 0.9f, h * 0.6f, size.z * 0.8f}, kWhite);
+  b.Box({0, -h * 0.17f, 0}, {w * 0.9f, h * 0.6f, size.z * 0.8f}, kFixtureWhite);
   b.Box({0, -h * 0.17f, 0}, {w * 0.96f, h * 0.5f, size.z * 0.7f}, {0.8f, 0.8f, 0.8f});
   // The shackle: the upper half of a ring standing on the body.
   b.SetFrame({{0, h * 0.13f, 0}, Quat::AngleAxis(-90, Vec3::Right()), Vec3::One()});
@@ -303,8 +303,8 @@ void DressDoorsAndLocks(platform::Scene& scene, level::LevelRefs& /*refs*/) {
     // Two leaves of iron bars with a cross rail, tinted by the gate's own metal.
     for (int i = 0; i < 9; ++i) {
       const float x = -size.x * 0.5f + 0.1f + (size.x - 0.2f) * float(i) / 8.0f;
-      b.Box({x, 0, 0}, {0.06f, size.y, 0.06f}, kWhite);
-      b.Frustum({x, size.y * 0.5f, 0}, 0.05f, 0.0f, 0.15f, 4, kWhite, false);
+      b.Box({x, 0, 0}, {0.06f, size.y, 0.06f}, kFixtureWhite);
+      b.Frustum({x, size.y * 0.5f, 0}, 0.05f, 0.0f, 0.15f, 4, kFixtureWhite, false);
     }
     for (float y : {-1.1f, 0.0f, 1.1f})
       b.Box({0, y, 0}, {size.x, 0.1f, size.z}, {0.7f, 0.7f, 0.7f});
@@ -365,7 +365,7 @@ std::shared_ptr<const platform::Mesh> Keypad(Vec3 size) {
 std::shared_ptr<const platform::Mesh> Plank(Vec3 size, bool nailed) {
   MeshBuilder b(nailed ? "NailedPlank" : "Plank");
   const bool long_x = size.x >= size.z;
-  b.Box({}, size, kWhite);
+  b.Box({}, size, kFixtureWhite);
   for (float y : {-0.3f, 0.0f, 0.3f})  // grain
     b.Box({0, y * size.y, -size.z * 0.5f - 0.003f},
           {long_x ? size.x * 0.95f : 0.01f, 0.01f, 0.006f}, {0.7f, 0.7f, 0.7f});
@@ -390,10 +390,10 @@ std::shared_ptr<const platform::Mesh> Bubble() {
     outline.push_back({std::cos(a) * 0.32f, std::sin(a) * 0.22f});
   }
   b.SetFrame({{0, 0, -0.02f}, {}, Vec3::One()});
-  b.Extrude(outline, 0.04f, kWhite);
+  b.Extrude(outline, 0.04f, kFixtureWhite);
   b.SetFrame({{0.1f, -0.2f, 0}, {}, Vec3::One()});
   const platform::Vec2 tail[] = {{-0.06f, 0.06f}, {0.0f, -0.12f}, {0.08f, 0.06f}};
-  b.Extrude(tail, 0.03f, kWhite);
+  b.Extrude(tail, 0.03f, kFixtureWhite);
   b.SetFrame({});
   return b.Build();
 }
@@ -454,7 +454,7 @@ void DressFixtures(platform::Scene& scene, level::LevelRefs& refs) {
     const Vec3 size{1, 0.1f, 3};
     for (int i = 0; i < 3; ++i)
       b.Box({-0.33f + 0.33f * float(i), 0, 0}, {0.3f, size.y, size.z},
-            i % 2 ? kWhite : Color{0.85f, 0.85f, 0.85f});
+            i % 2 ? kFixtureWhite : Color{0.85f, 0.85f, 0.85f});
     for (float z : {-1.2f, 1.2f}) b.Box({0, 0.06f, z}, {1.0f, 0.03f, 0.15f}, {0.6f, 0.6f, 0.6f});
     SetMesh(im.Plank_Placed, b.Build());
   }
@@ -463,7 +463,7 @@ void DressFixtures(platform::Scene& scene, level::LevelRefs& refs) {
   if (im.Mallet_Receiver) {
     MeshBuilder b("StrikerPad");
     b.Cylinder({0, -0.5f, 0}, 0.4f, 0.7f, 16, {0.8f, 0.8f, 0.8f});
-    b.Cylinder({0, 0.2f, 0}, 0.3f, 0.2f, 16, kWhite);
+    b.Cylinder({0, 0.2f, 0}, 0.3f, 0.2f, 16, kFixtureWhite);
     b.Cylinder({0, 0.4f, 0}, 0.34f, 0.08f, 16, {0.25f, 0.25f, 0.25f});
     SetMesh(im.Mallet_Receiver, b.Build());
   }
@@ -484,26 +484,26 @@ void DressFixtures(platform::Scene& scene, level::LevelRefs& refs) {
   }
   if (im.Mallet_Hitpart_Blue) {
     MeshBuilder b("StrikerPuck");
-    b.Cylinder({0, -0.1f, 0}, 0.15f, 0.2f, 12, kWhite);
+    b.Cylinder({0, -0.1f, 0}, 0.15f, 0.2f, 12, kFixtureWhite);
     SetMesh(im.Mallet_Hitpart_Blue, b.Build());
   }
   for (const char* light : {"Mallet_Light1", "Mallet_Light2"})
     if (GameObject* g = scene.FindAny(light)) {
       MeshBuilder b("StrikerLamp");
-      b.Sphere({}, 0.12f, 10, kWhite);
+      b.Sphere({}, 0.12f, 10, kFixtureWhite);
       SetMesh(g, b.Build());
     }
 
   // The water-gun game: a pedestal with a cradle where the gun goes, and its splash.
   if (GameObject* stand = scene.FindAny("WaterGun_Stand")) {
     MeshBuilder b("WaterGunPedestal");
-    b.Frustum({0, -0.3f, 0}, 0.35f, 0.25f, 0.55f, 12, kWhite);
+    b.Frustum({0, -0.3f, 0}, 0.35f, 0.25f, 0.55f, 12, kFixtureWhite);
     b.Cylinder({0, 0.25f, 0}, 0.3f, 0.05f, 12, {0.8f, 0.8f, 0.8f});
     SetMesh(stand, b.Build());
   }
   if (im.WaterGun_Detector) {
     MeshBuilder b("WaterGunCradle");
-    b.Box({0, -0.35f, 0}, {0.5f, 0.06f, 0.5f}, kWhite);
+    b.Box({0, -0.35f, 0}, {0.5f, 0.06f, 0.5f}, kFixtureWhite);
     for (float x : {-0.2f, 0.2f}) b.Box({x, -0.2f, 0}, {0.06f, 0.3f, 0.45f}, {0.8f, 0.8f, 0.8f});
     SetMesh(im.WaterGun_Detector, b.Build());
   }
@@ -513,7 +513,7 @@ void DressFixtures(platform::Scene& scene, level::LevelRefs& refs) {
       const float a = float(i) * 2.4f;
       b.Sphere({std::cos(a) * 0.25f * float(i % 4) / 3.0f, 0.2f - 0.06f * float(i % 5),
                 std::sin(a) * 0.05f},
-               0.05f + 0.02f * float(i % 3), 6, kWhite);
+               0.05f + 0.02f * float(i % 3), 6, kFixtureWhite);
     }
     SetMesh(im.WaterSplach, b.Build());
     SetMaterial(im.WaterSplach, Tinted("WaterSplach", {0.35f, 0.65f, 1.0f}, {0.05f, 0.15f, 0.3f}));
@@ -522,7 +522,7 @@ void DressFixtures(platform::Scene& scene, level::LevelRefs& refs) {
   // The circus ride's car, which the first board's repair sets going.
   if (GameObject* cars = scene.FindAny("CircusCars")) {
     MeshBuilder b("BumperCar");
-    b.Box({0, -0.15f, 0}, {1.1f, 0.4f, 1.8f}, kWhite);
+    b.Box({0, -0.15f, 0}, {1.1f, 0.4f, 1.8f}, kFixtureWhite);
     b.Box({0, 0.15f, -0.4f}, {0.9f, 0.5f, 0.3f}, {0.85f, 0.85f, 0.85f});      // the seat's back
     b.Cylinder({0, -0.4f, 0}, 0.75f, 0.12f, 16, {0.2f, 0.2f, 0.2f});          // the bumper
     b.Cylinder({0, 0.05f, 0.5f}, 0.03f, 2.0f, 6, {0.7f, 0.7f, 0.7f}, false);  // its pole

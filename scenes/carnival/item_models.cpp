@@ -25,7 +25,7 @@ using platform::Color;
 using platform::Quat;
 using platform::Vec3;
 
-constexpr Color kWhite{1, 1, 1};
+constexpr Color kItemWhite{1, 1, 1};
 constexpr Color kShade{0.7f, 0.7f, 0.7f};
 constexpr Color kDark{0.35f, 0.35f, 0.35f};
 
@@ -34,9 +34,9 @@ const Quat kAlongZ = Quat::AngleAxis(90, {1, 0, 0});   // ... laid along +z
 
 void Key(MeshBuilder& b) {
   // Lying flat: the bow ring, the shaft along +x and the bit's teeth towards +z.
-  b.Torus({0.04f, 0.03f, 0}, 0.055f, 0.018f, 18, 8, kWhite);
+  b.Torus({0.04f, 0.03f, 0}, 0.055f, 0.018f, 18, 8, kItemWhite);
   b.SetFrame({{0.09f, 0.03f, 0}, kAlongX, Vec3::One()});
-  b.Cylinder({}, 0.02f, 0.22f, 10, kWhite);
+  b.Cylinder({}, 0.02f, 0.22f, 10, kItemWhite);
   b.SetFrame({});
   b.Box({0.27f, 0.03f, 0.035f}, {0.035f, 0.03f, 0.07f}, kShade);
   b.Box({0.22f, 0.03f, 0.03f}, {0.03f, 0.03f, 0.06f}, kShade);
@@ -44,7 +44,7 @@ void Key(MeshBuilder& b) {
 }
 
 void Plank(MeshBuilder& b, Vec3 s) {
-  b.Box({0, s.y * 0.5f, 0}, {s.x, s.y, s.z}, kWhite);
+  b.Box({0, s.y * 0.5f, 0}, {s.x, s.y, s.z}, kItemWhite);
   // Grain and the two nails that held it somewhere before.
   for (float x : {-0.08f, 0.02f, 0.09f})
     b.Box({x * s.x / 0.3f, s.y + 0.001f, 0}, {0.008f, 0.002f, s.z * 0.92f}, kShade);
@@ -53,35 +53,35 @@ void Plank(MeshBuilder& b, Vec3 s) {
 
 void Wrench(MeshBuilder& b) {
   const float y = 0.03f;
-  b.Box({0, y, -0.01f}, {0.05f, 0.025f, 0.38f}, kWhite);
+  b.Box({0, y, -0.01f}, {0.05f, 0.025f, 0.38f}, kItemWhite);
   // The open jaw at the front...
-  b.Box({0, y, 0.2f}, {0.16f, 0.03f, 0.06f}, kWhite);
-  b.Box({-0.055f, y, 0.26f}, {0.045f, 0.03f, 0.09f}, kWhite);
-  b.Box({0.055f, y, 0.26f}, {0.045f, 0.03f, 0.09f}, kWhite);
+  b.Box({0, y, 0.2f}, {0.16f, 0.03f, 0.06f}, kItemWhite);
+  b.Box({-0.055f, y, 0.26f}, {0.045f, 0.03f, 0.09f}, kItemWhite);
+  b.Box({0.055f, y, 0.26f}, {0.045f, 0.03f, 0.09f}, kItemWhite);
   // ... and the ring at the back.
-  b.Torus({0, y, -0.24f}, 0.05f, 0.018f, 16, 6, kWhite);
+  b.Torus({0, y, -0.24f}, 0.05f, 0.018f, 16, 6, kItemWhite);
 }
 
 void WaterGun(MeshBuilder& b) {
   // Standing on its grip, the barrel forward (+z).
-  b.Box({0, 0.21f, 0}, {0.12f, 0.11f, 0.3f}, kWhite);
+  b.Box({0, 0.21f, 0}, {0.12f, 0.11f, 0.3f}, kItemWhite);
   b.SetFrame({{0, 0.22f, 0.14f}, kAlongZ, Vec3::One()});
   b.Cylinder({}, 0.035f, 0.12f, 12, kShade);
   b.SetFrame({});
-  b.Frustum({0, 0.11f, -0.08f}, 0.045f, 0.04f, 0.1f, 10, kWhite);  // the grip, round
-  b.Box({0, 0.07f, -0.08f}, {0.08f, 0.14f, 0.09f}, kWhite);
+  b.Frustum({0, 0.11f, -0.08f}, 0.045f, 0.04f, 0.1f, 10, kItemWhite);  // the grip, round
+  b.Box({0, 0.07f, -0.08f}, {0.08f, 0.14f, 0.09f}, kItemWhite);
   b.Torus({0, 0.13f, 0.03f}, 0.035f, 0.01f, 12, 5, kShade);  // trigger guard, seen from above
   b.Box({0, 0.135f, 0.03f}, {0.02f, 0.05f, 0.015f}, kDark);  // the trigger
 }
 
 void WaterGunTank(MeshBuilder& b) {
-  b.Sphere({0, 0.32f, -0.04f}, 0.075f, 14, kWhite);
+  b.Sphere({0, 0.32f, -0.04f}, 0.075f, 14, kItemWhite);
   b.Cylinder({0, 0.39f, -0.04f}, 0.02f, 0.03f, 8, kShade);  // its cap
 }
 
 // Four digits in seven segments, printed across the note: the code the board asks for.
 void CodeNote(MeshBuilder& b, Vec3 s) {
-  b.Box({0, 0.006f, 0}, {s.x * 0.92f, 0.012f, s.z * 0.92f}, kWhite);
+  b.Box({0, 0.006f, 0}, {s.x * 0.92f, 0.012f, s.z * 0.92f}, kItemWhite);
   b.Box({s.x * 0.2f, 0.0125f, s.z * 0.38f}, {0.05f, 0.002f, 0.05f}, {0.9f, 0.2f, 0.2f});
   const Color ink{0.08f, 0.08f, 0.25f};
   // Segment masks a..g for the digits 7, 3, 1, 8.
@@ -110,16 +110,16 @@ void Mallet(MeshBuilder& b) {
   b.SetFrame({{0, 0.05f, -0.4f}, kAlongZ, Vec3::One()});
   b.Cylinder({}, 0.03f, 0.56f, 10, kShade);
   b.SetFrame({{-0.16f, 0.14f, 0.27f}, kAlongX, Vec3::One()});
-  b.Cylinder({}, 0.14f, 0.32f, 16, kWhite);
+  b.Cylinder({}, 0.14f, 0.32f, 16, kItemWhite);
   b.Cylinder({0, 0.04f, 0}, 0.143f, 0.04f, 16, kDark, false);
   b.Cylinder({0, 0.28f, 0}, 0.143f, 0.04f, 16, kDark, false);
   b.SetFrame({});
 }
 
 void HammerHead(MeshBuilder& b) {
-  b.Box({0, 0.06f, 0.19f}, {0.07f, 0.07f, 0.07f}, kWhite);
+  b.Box({0, 0.06f, 0.19f}, {0.07f, 0.07f, 0.07f}, kItemWhite);
   b.SetFrame({{-0.03f, 0.06f, 0.19f}, kAlongX, Vec3::One()});
-  b.Cylinder({}, 0.032f, 0.13f, 10, kWhite);  // the striking face, +x
+  b.Cylinder({}, 0.032f, 0.13f, 10, kItemWhite);  // the striking face, +x
   b.SetFrame({{-0.04f, 0.06f, 0.19f}, Quat::AngleAxis(25, {0, 0, 1}), Vec3::One()});
   b.Box({-0.04f, 0.0f, -0.012f}, {0.09f, 0.025f, 0.018f}, kShade);  // the claw, two prongs
   b.Box({-0.04f, 0.0f, 0.012f}, {0.09f, 0.025f, 0.018f}, kShade);
@@ -128,7 +128,7 @@ void HammerHead(MeshBuilder& b) {
 
 void HammerHandle(MeshBuilder& b) {
   b.SetFrame({{0, 0.04f, -0.25f}, kAlongZ, Vec3::One()});
-  b.Frustum({}, 0.022f, 0.018f, 0.42f, 10, kWhite);
+  b.Frustum({}, 0.022f, 0.018f, 0.42f, 10, kItemWhite);
   b.SetFrame({});
 }
 

@@ -162,7 +162,7 @@ void BuildErrorNotice(Scene& scene) {
   flash->notice = notice->gameObject();
 }
 
-void Wire(Scene& scene) {
+void WireMenu(Scene& scene) {
   using M = frontend::MainMenuManager;
   scenes::Wiring w(scene);
   auto* menu = w.Get<M>("MainMenuManager");
@@ -220,7 +220,7 @@ void BuildMainMenu(Scene& scene) {
   controller->AddComponent<platform::AudioSource>();
   scene.FindAny("Story")->AddComponent<frontend::StoryLink>()->sceneIndex = frontend::kIntro;
   MakeFadePanel(scene);
-  Wire(scene);
+  WireMenu(scene);
 }
 
 }  // namespace scenes::front

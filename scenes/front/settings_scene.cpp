@@ -68,7 +68,7 @@ void BuildTimerRow(Scene& scene, GameObject* card) {
   txtOff->SetActive(false);
 }
 
-void Wire(Scene& scene) {
+void WireSettings(Scene& scene) {
   using M = frontend::SettingsManager;
   scenes::Wiring w(scene);
   if (auto* m = w.Get<M>("SettingsManager")) {
@@ -108,7 +108,7 @@ void BuildSettingsScreen(Scene& scene) {
   controller->AddComponent<frontend::SettingsManager>();
   controller->AddComponent<platform::AudioSource>();
   MakeFadePanel(scene);
-  Wire(scene);
+  WireSettings(scene);
 }
 
 }  // namespace scenes::front

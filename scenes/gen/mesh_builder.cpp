@@ -10,7 +10,6 @@ using platform::Vec2;
 using platform::Vec3;
 
 namespace {
-constexpr float kTau = 2.0f * platform::kPi;
 
 Vec3 Ring(float angle, float radius, float y) {
   return {std::cos(angle) * radius, y, std::sin(angle) * radius};
@@ -78,8 +77,8 @@ void MeshBuilder::Frustum(Vec3 base, float bottomRadius, float topRadius, float 
   segments = std::max(3, segments);
   const float slope = (bottomRadius - topRadius) / std::max(height, 1e-4f);
   for (int i = 0; i < segments; ++i) {
-    const float a0 = kTau * float(i) / float(segments);
-    const float a1 = kTau * float(i + 1) / float(segments);
+    const float a0 = platform::kTau * float(i) / float(segments);
+    const float a1 = platform::kTau * float(i + 1) / float(segments);
     const Vec3 n0 = Vec3{std::cos(a0), slope, std::sin(a0)}.Normalized();
     const Vec3 n1 = Vec3{std::cos(a1), slope, std::sin(a1)}.Normalized();
     unsigned p = Vertex(base + Ring(a0, bottomRadius, 0), n0, color);
@@ -98,8 +97,8 @@ void MeshBuilder::Frustum(Vec3 base, float bottomRadius, float topRadius, float 
     const Vec3 centre = base + Vec3{0, end ? height : 0.0f, 0};
     unsigned c = Vertex(centre, n, color);
     for (int i = 0; i < segments; ++i) {
-      const float a0 = kTau * float(i) / float(segments);
-      const float a1 = kTau * float(i + 1) / float(segments);
+      const float a0 = platform::kTau * float(i) / float(segments);
+      const float a1 = platform::kTau * float(i + 1) / float(segments);
       unsigned p = Vertex(centre + Ring(a0, radius, 0), n, color);
       unsigned q = Vertex(centre + Ring(a1, radius, 0), n, color);
       if (end)
@@ -117,7 +116,7 @@ void MeshBuilder::Sphere(Vec3 center, float radius, int segments, Color color) {
   for (int r = 0; r <= rings; ++r) {
     const float phi = platform::kPi * float(r) / float(rings);
     for (int s = 0; s <= segments; ++s) {
-      const float theta = kTau * float(s) / float(segments);
+      const float theta = platform::kTau * float(s) / float(segments);
       const Vec3 n{std::sin(phi) * std::cos(theta), -std::cos(phi),
                    std::sin(phi) * std::sin(theta)};
       Vertex(center + n * radius, n, color);
@@ -143,7 +142,7 @@ void MeshBuilder::Torus(Vec3 center, float major, float minor, int segments, int
     const float a = sweep * float(i) / float(segments);
     const Vec3 out{std::cos(a), 0, std::sin(a)};
     for (int j = 0; j <= sides; ++j) {
-      const float b = kTau * float(j) / float(sides);
+      const float b = platform::kTau * float(j) / float(sides);
       const Vec3 n = out * std::cos(b) + Vec3{0, std::sin(b), 0};
       Vertex(center + out * major + n * minor, n, color);
     }
@@ -161,7 +160,7 @@ void MeshBuilder::Torus(Vec3 center, float major, float minor, int segments, int
 void MeshBuilder::StripedTent(Vec3 base, float radius, float wallHeight, float peak, int stripes,
                               Color a, Color b) {
   stripes = std::max(2, stripes - stripes % 2);
-  const float step = kTau / float(stripes);
+  const float step = platform::kTau / float(stripes);
   for (int i = 0; i < stripes; ++i) {
     const Color c = i % 2 ? b : a;
     const float a0 = step * float(i);
@@ -251,7 +250,7 @@ std::vector<Vec2> PolygonOutline(float size, int corners, float turnDegrees) {
   std::vector<Vec2> out;
   const float r = size * 0.5f;
   for (int i = 0; i < corners; ++i) {
-    const float a = kTau * float(i) / float(corners) + turnDegrees * platform::kDeg2Rad;
+    const float a = platform::kTau * float(i) / float(corners) + turnDegrees * platform::kDeg2Rad;
     out.push_back({std::cos(a) * r, std::sin(a) * r});
   }
   return out;

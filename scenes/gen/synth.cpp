@@ -8,7 +8,6 @@
 namespace scenes::gen {
 
 namespace {
-constexpr float kTau = 2.0f * platform::kPi;
 constexpr double kInvRate = 1.0 / double(Synth::kRate);
 
 struct NoiseSource {
@@ -25,7 +24,7 @@ constexpr int kTable = 4096;
 struct SineTable {
   float v[kTable + 1];
   SineTable() {
-    for (int i = 0; i <= kTable; ++i) v[i] = std::sin(kTau * float(i) / float(kTable));
+    for (int i = 0; i <= kTable; ++i) v[i] = std::sin(platform::kTau * float(i) / float(kTable));
   }
 };
 const SineTable kSine;
@@ -60,10 +59,10 @@ float Shape(Wave wave, double phase) {
 // A sine that turns at a steady rate, sample by sample: two multiplications, no table.
 struct Phasor {
   explicit Phasor(double hz, double startTurn = 0)
-      : cr(std::cos(double(kTau) * hz * kInvRate)),
-        sr(std::sin(double(kTau) * hz * kInvRate)),
-        c(std::cos(double(kTau) * startTurn)),
-        s(std::sin(double(kTau) * startTurn)) {}
+      : cr(std::cos(double(platform::kTau) * hz * kInvRate)),
+        sr(std::sin(double(platform::kTau) * hz * kInvRate)),
+        c(std::cos(double(platform::kTau) * startTurn)),
+        s(std::sin(double(platform::kTau) * startTurn)) {}
   float Next() {
     const double nc = c * cr - s * sr;
     s = s * cr + c * sr;
@@ -143,8 +142,8 @@ void Synth::Noise(float start, float seconds, float amp, float cutoffHz, Envelop
   const int count = Index(seconds);
   const int size = static_cast<int>(buffer_.size());
   NoiseSource noise{seed * 2654435761u + 12345u};
-  const float a = 1.0f - std::exp(-kTau * cutoffHz / float(kRate));
-  const float h = highHz > 0 ? 1.0f - std::exp(-kTau * highHz / float(kRate)) : 0.0f;
+  const float a = 1.0f - std::exp(-platform::kTau * cutoffHz / float(kRate));
+  const float h = highHz > 0 ? 1.0f - std::exp(-platform::kTau * highHz / float(kRate)) : 0.0f;
   float low = 0, floor = 0;
   EnvelopeWalk walk(env, count);
   for (int i = 0; i < count && first + i < size; ++i) {
@@ -165,7 +164,7 @@ struct OrganTable {
     for (int i = 0; i <= kTable; ++i) {
       v[i] = 0;
       for (int h = 0; h < 6; ++h)
-        v[i] += kLevels[h] * std::sin(kTau * float(h + 1) * float(i) / float(kTable));
+        v[i] += kLevels[h] * std::sin(platform::kTau * float(h + 1) * float(i) / float(kTable));
     }
   }
 };

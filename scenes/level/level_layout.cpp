@@ -10,17 +10,17 @@ using platform::Vec2;
 using platform::Vec3;
 
 constexpr Color kFloor{0.22f, 0.2f, 0.25f};
-constexpr Color kWall{0.35f, 0.3f, 0.38f};
+constexpr Color kRoomWall{0.35f, 0.3f, 0.38f};
 constexpr Color kInner{0.42f, 0.28f, 0.3f};
-constexpr Color kGreen{0.1f, 0.7f, 0.2f};
-constexpr Color kRed{0.8f, 0.12f, 0.1f};
-constexpr Color kBlue{0.15f, 0.3f, 0.9f};
-constexpr Color kOrange{0.95f, 0.5f, 0.1f};
-constexpr Color kWhite{0.92f, 0.92f, 0.92f};
-constexpr Color kYellow{0.95f, 0.85f, 0.1f};
+constexpr Color kRoomGreen{0.1f, 0.7f, 0.2f};
+constexpr Color kRoomRed{0.8f, 0.12f, 0.1f};
+constexpr Color kRoomBlue{0.15f, 0.3f, 0.9f};
+constexpr Color kRoomOrange{0.95f, 0.5f, 0.1f};
+constexpr Color kRoomWhite{0.92f, 0.92f, 0.92f};
+constexpr Color kRoomYellow{0.95f, 0.85f, 0.1f};
 constexpr Color kPurple{0.5f, 0.15f, 0.6f};
-constexpr Color kWood{0.55f, 0.35f, 0.18f};
-constexpr Color kMetal{0.6f, 0.62f, 0.66f};
+constexpr Color kRoomWood{0.55f, 0.35f, 0.18f};
+constexpr Color kRoomMetal{0.6f, 0.62f, 0.66f};
 constexpr Color kBoard{0.1f, 0.1f, 0.12f};
 constexpr Color kGhost{0.55f, 0.35f, 0.18f, 0.35f};
 
@@ -33,10 +33,10 @@ constexpr float kH = 4.0f;  // wall height
 constexpr float kT = 0.5f;  // wall thickness
 const BlockSpec kBlocks[] = {
     {"Floor", {0, -0.5f, 0}, {40, 1, 40}, kFloor},
-    {"Wall_North", {0, kH / 2, 20 + kT / 2}, {40 + 2 * kT, kH, kT}, kWall},
-    {"Wall_South", {0, kH / 2, -20 - kT / 2}, {40 + 2 * kT, kH, kT}, kWall},
-    {"Wall_East", {20 + kT / 2, kH / 2, 0}, {kT, kH, 40}, kWall},
-    {"Wall_West", {-20 - kT / 2, kH / 2, 0}, {kT, kH, 40}, kWall},
+    {"Wall_North", {0, kH / 2, 20 + kT / 2}, {40 + 2 * kT, kH, kT}, kRoomWall},
+    {"Wall_South", {0, kH / 2, -20 - kT / 2}, {40 + 2 * kT, kH, kT}, kRoomWall},
+    {"Wall_East", {20 + kT / 2, kH / 2, 0}, {kT, kH, 40}, kRoomWall},
+    {"Wall_West", {-20 - kT / 2, kH / 2, 0}, {kT, kH, 40}, kRoomWall},
     // Across the yard at z = -4, with the green doorway (2 wide) at x = -13 its only way north.
     {"Wall_Cross_1", {-17, kH / 2, -4}, {6, kH, kT}, kInner},
     {"Wall_Cross_2", {4, kH / 2, -4}, {32, kH, kT}, kInner},
@@ -55,36 +55,36 @@ const BlockSpec kBlocks[] = {
     // The closet's south wall, shut: the closet opens only onto the exit hall.
     {"Wall_Closet", {-13.5f, kH / 2, 14}, {13, kH, kT}, kInner},
     // Props: a few stalls to break the sight lines of the hub.
-    {"Stall_1", {-10, 0.75f, -14}, {3, 1.5f, 2}, kWood},
-    {"Stall_2", {10, 0.75f, -9}, {3, 1.5f, 2}, kWood},
-    {"Exitdoor1", {0, 1.5f, 19.85f}, {2, 3, 0.2f}, kMetal},
+    {"Stall_1", {-10, 0.75f, -14}, {3, 1.5f, 2}, kRoomWood},
+    {"Stall_2", {10, 0.75f, -9}, {3, 1.5f, 2}, kRoomWood},
+    {"Exitdoor1", {0, 1.5f, 19.85f}, {2, 3, 0.2f}, kRoomMetal},
 };
 
 const TargetSpec kTargets[] = {
     // Doors fill their doorways; each padlock hangs on the face the player comes from.
-    {"GREEN_DOOR", {-13, 1.5f, -4}, {2, 3, 0.3f}, kGreen, false, false},
-    {"Green_Lock", {-12.4f, 1.2f, -4.3f}, {0.3f, 0.4f, 0.2f}, kGreen, false, true},
-    {"RED_DOOR", {-7, 1.5f, 2}, {0.3f, 3, 2}, kRed, false, false},
-    {"Red_Lock", {-7.3f, 1.2f, 2.6f}, {0.2f, 0.4f, 0.3f}, kRed, false, true},
-    {"BLUE_DOOR", {7, 1.5f, 2}, {0.3f, 3, 2}, kBlue, false, false},
-    {"Blue_Lock", {6.7f, 1.2f, 2.6f}, {0.2f, 0.4f, 0.3f}, kBlue, false, true},
-    {"ORANGE_DOOR", {7, 1.5f, 14}, {0.3f, 3, 2}, kOrange, false, false},
-    {"Orange_Lock", {7.3f, 1.2f, 14.6f}, {0.2f, 0.4f, 0.3f}, kOrange, false, true},
-    {"YELLOW_DOOR", {-7, 1.5f, 17}, {0.3f, 3, 2}, kYellow, false, false},
+    {"GREEN_DOOR", {-13, 1.5f, -4}, {2, 3, 0.3f}, kRoomGreen, false, false},
+    {"Green_Lock", {-12.4f, 1.2f, -4.3f}, {0.3f, 0.4f, 0.2f}, kRoomGreen, false, true},
+    {"RED_DOOR", {-7, 1.5f, 2}, {0.3f, 3, 2}, kRoomRed, false, false},
+    {"Red_Lock", {-7.3f, 1.2f, 2.6f}, {0.2f, 0.4f, 0.3f}, kRoomRed, false, true},
+    {"BLUE_DOOR", {7, 1.5f, 2}, {0.3f, 3, 2}, kRoomBlue, false, false},
+    {"Blue_Lock", {6.7f, 1.2f, 2.6f}, {0.2f, 0.4f, 0.3f}, kRoomBlue, false, true},
+    {"ORANGE_DOOR", {7, 1.5f, 14}, {0.3f, 3, 2}, kRoomOrange, false, false},
+    {"Orange_Lock", {7.3f, 1.2f, 14.6f}, {0.2f, 0.4f, 0.3f}, kRoomOrange, false, true},
+    {"YELLOW_DOOR", {-7, 1.5f, 17}, {0.3f, 3, 2}, kRoomYellow, false, false},
     // Painted on the hub's west wall: it looks like a door and never opens.
     {"PURPLE_DOOR", {-19.85f, 1.5f, -12}, {0.2f, 3, 2}, kPurple, false, false},
     // The exit: padlock, two nailed planks, the code board and the escape screen board.
-    {"White_Lock", {0.6f, 1.5f, 19.55f}, {0.3f, 0.4f, 0.2f}, kWhite, false, true},
-    {"Hammer_Plank_Up", {0, 2.4f, 19.6f}, {2.4f, 0.3f, 0.1f}, kWood, false, false},
-    {"Hammer_Plank_Down", {0, 0.8f, 19.6f}, {2.4f, 0.3f, 0.1f}, kWood, false, false},
+    {"White_Lock", {0.6f, 1.5f, 19.55f}, {0.3f, 0.4f, 0.2f}, kRoomWhite, false, true},
+    {"Hammer_Plank_Up", {0, 2.4f, 19.6f}, {2.4f, 0.3f, 0.1f}, kRoomWood, false, false},
+    {"Hammer_Plank_Down", {0, 0.8f, 19.6f}, {2.4f, 0.3f, 0.1f}, kRoomWood, false, false},
     {"Code_Board", {-3, 1.5f, 19.9f}, {1, 1, 0.1f}, kBoard, false, false},
     {"Escape_Board", {3, 1.5f, 19.9f}, {1.2f, 0.8f, 0.1f}, kBoard, false, false},
     // The circus ride's board on the east room's far wall.
     {"Circus_Board", {19.9f, 1.5f, 4}, {0.1f, 0.8f, 1.2f}, kBoard, false, false},
     // Where the plank bridges the gap in the west room, and the water-gun and mallet games.
     {"Plank_transparent", {-13.5f, 0.05f, 6}, {1, 0.1f, 3}, kGhost, true, false},
-    {"WaterGun_Stand_Detector", {16, 1, 14}, {0.8f, 0.8f, 0.8f}, kMetal, true, false},
-    {"Mallet_Receiver", {3, 0.5f, 8}, {0.8f, 1, 0.8f}, kRed, false, false},
+    {"WaterGun_Stand_Detector", {16, 1, 14}, {0.8f, 0.8f, 0.8f}, kRoomMetal, true, false},
+    {"Mallet_Receiver", {3, 0.5f, 8}, {0.8f, 1, 0.8f}, kRoomRed, false, false},
 };
 
 // What each room holds is what the next door or fixture asks for, laid out for a player who
@@ -95,18 +95,18 @@ const TargetSpec kTargets[] = {
 // the water gun is on its stand.
 constexpr Vec3 kKey{0.4f, 0.15f, 0.2f};
 const ItemSpec kItemSpecs[] = {
-    {ItemKind::GreenKey, {-4, 0, -16}, kKey, kGreen},
-    {ItemKind::RedKey, {-15, 0, 2}, kKey, kRed},
-    {ItemKind::BlueKey, {0, 0, 3}, kKey, kBlue},
-    {ItemKind::OrangeKey, {15, 0, 0}, kKey, kOrange},
-    {ItemKind::Plank, {-17, 0, 0}, {0.3f, 0.08f, 1.6f}, kWood},
-    {ItemKind::Wrench, {16, 0, 1}, {0.2f, 0.1f, 0.6f}, kMetal},
-    {ItemKind::WaterGun, {12, 0, 8}, {0.25f, 0.35f, 0.5f}, kBlue},
-    {ItemKind::Code, {-16, 0, 17}, {0.3f, 0.05f, 0.4f}, kWhite},
-    {ItemKind::WhiteKey, {-12, 0, 17}, kKey, kWhite},
-    {ItemKind::YellowKey, {4, 0, 16}, kKey, kYellow},
-    {ItemKind::Mallet, {-11, 0, 11}, {0.3f, 0.3f, 0.8f}, kWood},
-    {ItemKind::Hammer, {-3, 0, 13}, {0.2f, 0.15f, 0.5f}, kMetal},
+    {ItemKind::GreenKey, {-4, 0, -16}, kKey, kRoomGreen},
+    {ItemKind::RedKey, {-15, 0, 2}, kKey, kRoomRed},
+    {ItemKind::BlueKey, {0, 0, 3}, kKey, kRoomBlue},
+    {ItemKind::OrangeKey, {15, 0, 0}, kKey, kRoomOrange},
+    {ItemKind::Plank, {-17, 0, 0}, {0.3f, 0.08f, 1.6f}, kRoomWood},
+    {ItemKind::Wrench, {16, 0, 1}, {0.2f, 0.1f, 0.6f}, kRoomMetal},
+    {ItemKind::WaterGun, {12, 0, 8}, {0.25f, 0.35f, 0.5f}, kRoomBlue},
+    {ItemKind::Code, {-16, 0, 17}, {0.3f, 0.05f, 0.4f}, kRoomWhite},
+    {ItemKind::WhiteKey, {-12, 0, 17}, kKey, kRoomWhite},
+    {ItemKind::YellowKey, {4, 0, 16}, kKey, kRoomYellow},
+    {ItemKind::Mallet, {-11, 0, 11}, {0.3f, 0.3f, 0.8f}, kRoomWood},
+    {ItemKind::Hammer, {-3, 0, 13}, {0.2f, 0.15f, 0.5f}, kRoomMetal},
 };
 static_assert(std::size(kItemSpecs) == game::kItemKindCount);
 

@@ -22,7 +22,7 @@ struct ExitStep {
   Move use;
 };
 
-enum Step { Up, Down, Code, White, Escape };
+enum ExitMove { Up, Down, Code, White, Escape };
 const ExitStep kSteps[] = {
     {"Hammer",
      ItemKind::Hammer,
@@ -45,7 +45,7 @@ const ExitStep kSteps[] = {
 
 struct Order {
   const char* label;
-  std::vector<Step> steps;
+  std::vector<ExitMove> steps;
 };
 
 const Order kOrders[] = {

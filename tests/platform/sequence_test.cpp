@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(Callbacks, FrameWait,
 namespace {
 
 // Asks for another scene from inside its own sequence, then goes on with its step.
-class Leaver : public platform::Behaviour<Leaver> {
+class SequenceLeaver : public platform::Behaviour<SequenceLeaver> {
  public:
   int stepsAfterAsking = 0;
   Sequence Leave() {
@@ -285,9 +285,10 @@ class Leaver : public platform::Behaviour<Leaver> {
 
 TEST(Sequences, ALoadAskedForInsideASequenceWaitsForTheFramesEnd) {
   app::Runner r(app::Runner::FixtureOptions());
-  Leaver* leaver = nullptr;
-  r.engine().scenes().Register(
-      1, "first", [&](Scene& s) { leaver = s.CreateGameObject("leaver")->AddComponent<Leaver>(); });
+  SequenceLeaver* leaver = nullptr;
+  r.engine().scenes().Register(1, "first", [&](Scene& s) {
+    leaver = s.CreateGameObject("leaver")->AddComponent<SequenceLeaver>();
+  });
   r.engine().scenes().Register(2, "second", [](Scene& s) { s.CreateGameObject("arrived"); });
   r.Boot(1);
   // Outside any frame, as a test or a tool might start one.

@@ -22,13 +22,13 @@ GameObject* MakeButton(Scene& s, GameObject* canvas, const std::string& name, Ve
   return g;
 }
 
-struct Journal {
+struct ClickJournal {
   std::vector<std::string> events;
 };
 
 struct UiFixture : ::testing::Test {
   app::Runner r{app::Runner::FixtureOptions()};
-  Journal journal;
+  ClickJournal journal;
   void SetUp() override {
     r.engine().screen() = {1920, 1080};
     r.engine().scenes().Register(1, "ui", [&](Scene& s) {

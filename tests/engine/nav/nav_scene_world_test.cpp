@@ -19,7 +19,7 @@ using platform::NavMeshObstacle;
 using platform::Scene;
 using platform::Vec3;
 
-float Flat(Vec3 a, Vec3 b) {
+float FlatGap(Vec3 a, Vec3 b) {
   return platform::Distance({a.x, 0, a.z}, {b.x, 0, b.z});
 }
 
@@ -80,7 +80,7 @@ TEST_F(SceneNav, AgentObjectWalksAroundTheWallAndStopsWithinItsStoppingDistance)
   }
   EXPECT_GT(furthestEast, 6.0f);
   EXPECT_NEAR(fastest, agent->speed, 0.1f * agent->speed);
-  const float left = Flat(agent->transform()->position(), nav_test::kNorthOfWall);
+  const float left = FlatGap(agent->transform()->position(), nav_test::kNorthOfWall);
   EXPECT_LE(left, 1.6f);
   EXPECT_GE(left, 1.2f);
   EXPECT_EQ(agent->velocity().Magnitude(), 0.0f);
@@ -101,10 +101,10 @@ TEST_F(SceneNav, StoppedAgentHaltsAtOnceAndIgnoresNewDestinations) {
   const Vec3 at = agent->transform()->position();
   agent->SetDestination({-9, 0, -8});
   runner->Seconds(2.0f);
-  EXPECT_LT(Flat(agent->transform()->position(), at), 0.05f);
+  EXPECT_LT(FlatGap(agent->transform()->position(), at), 0.05f);
   agent->isStopped = false;
   runner->Seconds(4.0f);
-  EXPECT_LT(Flat(agent->transform()->position(), {-9, 0, -8}), 0.3f);
+  EXPECT_LT(FlatGap(agent->transform()->position(), {-9, 0, -8}), 0.3f);
 }
 
 TEST_F(SceneNav, TimeScaleZeroFreezesAgents) {
@@ -136,13 +136,13 @@ TEST_F(SceneNav, AgentActivatedLaterStartsFromItsTransformAndGameCodeMovesTelepo
   EXPECT_EQ(agent->transform()->position(), Vec3(-8, 0, -8));
   agent->gameObject()->SetActive(true);
   runner->Seconds(0.5f);
-  EXPECT_GT(Flat(agent->transform()->position(), {-8, 0, -8}), 0.3f);
+  EXPECT_GT(FlatGap(agent->transform()->position(), {-8, 0, -8}), 0.3f);
 
   agent->transform()->SetPosition({-8, 0, 6});  // put back by game code
   runner->Frames(1);
-  EXPECT_LT(Flat(agent->transform()->position(), {-8, 0, 6}), 0.2f);
+  EXPECT_LT(FlatGap(agent->transform()->position(), {-8, 0, 6}), 0.2f);
   runner->Seconds(3.0f);
-  EXPECT_LT(Flat(agent->transform()->position(), {-8, 0, 8}), 0.3f);
+  EXPECT_LT(FlatGap(agent->transform()->position(), {-8, 0, 8}), 0.3f);
 }
 
 // Two rooms joined by a corridor, closed by a door piece that carries an obstacle.
@@ -178,7 +178,7 @@ TEST_P(SceneDoor, OpeningTheDoorMakesPathsPassAtOnce) {
   // No frame in between: a query right after the tap already sees the open door.
   EXPECT_TRUE(platform::nav::PathExists(scene, nav_test::kWestRoom, nav_test::kEastRoom));
   runner->Seconds(6.0f);
-  EXPECT_LT(Flat(agent->transform()->position(), nav_test::kEastRoom), 0.3f);
+  EXPECT_LT(FlatGap(agent->transform()->position(), nav_test::kEastRoom), 0.3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -226,7 +226,7 @@ TEST_P(SceneFloor, AnAgentObjectStandsOnTheFloorAtYZero) {
     lowest = std::min(lowest, agent->transform()->position().y);
     highest = std::max(highest, agent->transform()->position().y);
   }
-  EXPECT_GT(Flat(agent->transform()->position(), {-4, 0, -4}), 2.0f) << "it walked";
+  EXPECT_GT(FlatGap(agent->transform()->position(), {-4, 0, -4}), 2.0f) << "it walked";
   EXPECT_NEAR(lowest, 0.0f, 0.02f);
   EXPECT_NEAR(highest, 0.0f, 0.02f);
 }

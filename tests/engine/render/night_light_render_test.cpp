@@ -22,7 +22,7 @@ struct Sample {
   float distance;  // from the eye
 };
 
-double Luminance(Pixel p) {
+double PixelLuminance(Pixel p) {
   return 0.2126 * p.r + 0.7152 * p.g + 0.0722 * p.b;
 }
 
@@ -86,7 +86,7 @@ class NightLightRenderTest : public render_test::RenderTest {
   platform::RenderSettings* settings = nullptr;
 };
 
-void SaveShot(const platform::Texture& image, const std::string& name) {
+void SaveNightShot(const platform::Texture& image, const std::string& name) {
   const char* dir = std::getenv("CARNIVAL_RENDER_SHOTS");
   if (!dir || !*dir) return;
   std::string error;
@@ -94,7 +94,7 @@ void SaveShot(const platform::Texture& image, const std::string& name) {
       << error;
 }
 
-float Flat(Vec3 a, Vec3 b) {
+float FlatDistance(Vec3 a, Vec3 b) {
   return std::hypot(a.x - b.x, a.z - b.z);
 }
 
@@ -111,15 +111,15 @@ TEST_F(NightLightRenderTest, LampPoolsOnTheHubsGroundAreFourTimesBrighterThanThe
   ASSERT_FALSE(posts.empty());
   const std::vector<Vec3> lights = PointLights();
   const platform::Texture image = Frame();
-  SaveShot(image, "hub_pools");
+  SaveNightShot(image, "hub_pools");
   std::vector<double> lit, dark;
   for (const Sample& s : Samples(image)) {
     if (s.distance < 7 || s.distance > 20) continue;
     float nearestPost = 1e9f, nearestLight = 1e9f;
-    for (Vec3 p : posts) nearestPost = std::min(nearestPost, Flat(p, s.ground));
-    for (Vec3 l : lights) nearestLight = std::min(nearestLight, Flat(l, s.ground));
-    if (nearestPost < 1.5f) lit.push_back(Luminance(s.pixel));
-    if (nearestLight > 6.5f) dark.push_back(Luminance(s.pixel));
+    for (Vec3 p : posts) nearestPost = std::min(nearestPost, FlatDistance(p, s.ground));
+    for (Vec3 l : lights) nearestLight = std::min(nearestLight, FlatDistance(l, s.ground));
+    if (nearestPost < 1.5f) lit.push_back(PixelLuminance(s.pixel));
+    if (nearestLight > 6.5f) dark.push_back(PixelLuminance(s.pixel));
   }
   ASSERT_GT(lit.size(), 20u) << "the view takes in the ground under a lamp";
   ASSERT_GT(dark.size(), 20u) << "and ground far from every light";
@@ -150,7 +150,7 @@ TEST_F(NightLightRenderTest, TheFarEndOfTheHubFadesIntoTheFogColour) {
   };
   double nearFogged = 0, farFogged = 0;
   const platform::Texture image = Frame();
-  SaveShot(image, "hub_fog");
+  SaveNightShot(image, "hub_fog");
   measure(image, &nearFogged, &farFogged);
   EXPECT_LT(farFogged, 0.6 * nearFogged) << "near " << nearFogged << ", far " << farFogged;
 

@@ -9,7 +9,7 @@ namespace {
 
 using control_test::PlayerLevel;
 
-bool Crouching(const PlayerLevel& level) {
+bool CrouchedNow(const PlayerLevel& level) {
   return level.rig.inputFP ? level.rig.inputFP->crouching() : level.rig.inputTP->crouching();
 }
 bool CanStand(const PlayerLevel& level) {
@@ -28,14 +28,14 @@ TEST_P(UnderTheLowCeiling, StandingAndJumpingAreRefusedAndNothingChanges) {
 
   level.Crouch();
   EXPECT_EQ(level.r.log().Count("can't stand now"), 1);
-  EXPECT_TRUE(Crouching(level));
+  EXPECT_TRUE(CrouchedNow(level));
   EXPECT_EQ(level.rig.capsule->height(), height);
   EXPECT_EQ(level.rig.walker->movementSpeed, 2.0f);
 
   level.Jump();
   level.r.Frames(30);
   EXPECT_EQ(level.r.log().Count("can't stand and jump now"), 1);
-  EXPECT_TRUE(Crouching(level));
+  EXPECT_TRUE(CrouchedNow(level));
   EXPECT_FALSE(level.rig.input->IsJumpKeyPressed());
   EXPECT_EQ(level.rig.walker->jumpCount(), jumps) << "no jump started";
   EXPECT_EQ(level.rig.capsule->height(), height);
@@ -49,7 +49,7 @@ TEST_P(UnderTheLowCeiling, CrouchingIsAlwaysAllowedAndTheWayOutStandsUpAgain) {
   ASSERT_TRUE(level.WalkForwardTo(control_test::kLowCeiling.at.z + 4));
   EXPECT_TRUE(CanStand(level));
   level.Crouch();
-  EXPECT_FALSE(Crouching(level));
+  EXPECT_FALSE(CrouchedNow(level));
   EXPECT_EQ(level.r.log().Count("can't stand now"), 0);
 }
 
@@ -76,7 +76,7 @@ TEST(HeadRoom, OnlyWhatIsWithinReachOnTheProbedLayersBlocksStanding) {
     level.r.Frames(2);
     EXPECT_EQ(CanStand(level), !c.blocks) << c.ceiling.name;
     level.Crouch();
-    EXPECT_EQ(Crouching(level), c.blocks) << c.ceiling.name;
+    EXPECT_EQ(CrouchedNow(level), c.blocks) << c.ceiling.name;
     EXPECT_EQ(level.r.log().Count("can't stand now"), c.blocks ? 1 : 0) << c.ceiling.name;
   }
 }
@@ -88,7 +88,7 @@ TEST(HeadRoom, CrouchedInTheOpenOneJumpPressStandsUpAndJumps) {
   const platform::Vec2 at = level.r.CenterOf("Jump_Button");
   level.r.PointerDown(6, at);
   level.r.Frames(1);
-  EXPECT_FALSE(Crouching(level));
+  EXPECT_FALSE(CrouchedNow(level));
   EXPECT_FLOAT_EQ(level.rig.capsule->height(), 1.725f);
   EXPECT_EQ(level.rig.walker->movementSpeed, 5.0f);
   EXPECT_TRUE(level.rig.input->IsJumpKeyPressed());

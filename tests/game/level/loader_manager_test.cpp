@@ -68,7 +68,7 @@ struct Case {
   std::function<void(Level&)> expect;
 };
 
-const Case kCases[] = {
+const Case kStoredGames[] = {
     {"EmptyStoreLeavesTheLevelAsBuilt", [](platform::PrefStore&) {},
      [](Level& l) {
        for (const char* tag : {"greenkey", "redkey", "bluekey", "orangekey", "whitekey",
@@ -219,7 +219,7 @@ TEST_P(RestoreTest, RebuildsTheStoredGame) {
   GetParam().expect(l);
 }
 
-INSTANTIATE_TEST_SUITE_P(StoredGames, RestoreTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(StoredGames, RestoreTest, ::testing::ValuesIn(kStoredGames),
                          [](const auto& p) { return std::string(p.param.label); });
 
 TEST(RestoreDoorsTest, ALevelAfterAWipeDoesNotInheritTheLastLevelsOpenDoors) {

@@ -27,11 +27,11 @@ using platform::Vec2;
 double Linear(double c) {
   return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
-double Luminance(const Color& c) {
+double RelativeLuminance(const Color& c) {
   return 0.2126 * Linear(c.r) + 0.7152 * Linear(c.g) + 0.0722 * Linear(c.b);
 }
 double Contrast(const Color& a, const Color& b) {
-  const double la = Luminance(a), lb = Luminance(b);
+  const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 Color Over(const Color& top, const Color& under) {
@@ -135,19 +135,19 @@ std::vector<Finding> Judge(app::Runner& r) {
   return out;
 }
 
-struct State {
+struct HudState {
   const char* name;
   const char* panel;
 };
 
 TEST(HudContrast, EveryTextOfTheLevelAndItsPanelsReadsAtFourAndAHalfToOne) {
-  const State states[] = {{"playing", nullptr},
-                          {"paused", "PausePanel"},
-                          {"run-out", "TimeGameOverPanel"},
-                          {"game over", "GameOverPanel"},
-                          {"win", "WinCanvas"}};
+  const HudState states[] = {{"playing", nullptr},
+                             {"paused", "PausePanel"},
+                             {"run-out", "TimeGameOverPanel"},
+                             {"game over", "GameOverPanel"},
+                             {"win", "WinCanvas"}};
   for (int level : {4, 5})
-    for (const State& state : states) {
+    for (const HudState& state : states) {
       SCOPED_TRACE("level " + std::to_string(level) + ", " + state.name);
       app::Runner r;
       r.engine().screen() = {1920, 1080};

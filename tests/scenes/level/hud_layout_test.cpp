@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/runner/runner.h"
@@ -27,21 +29,21 @@ using platform::Rect;
 
 // A phone held sideways in the page's pixels (CSS pixels, 96 to the inch as a browser counts
 // them); at ratio r the screen has r times the pixels and r times the density.
-struct Shape {
+struct HudShape {
   const char* name;
   int width, height;
 };
-constexpr Shape kShapes[] = {{"4:3", 520, 390},    {"3:2", 585, 390},  {"16:9", 693, 390},
-                             {"19.5:9", 844, 390}, {"21:9", 910, 390}, {"small 16:9", 568, 320}};
+constexpr HudShape kShapes[] = {{"4:3", 520, 390},    {"3:2", 585, 390},  {"16:9", 693, 390},
+                                {"19.5:9", 844, 390}, {"21:9", 910, 390}, {"small 16:9", 568, 320}};
 
 // A notch and a home bar in landscape, as a recent phone reports them.
 constexpr platform::ScreenInsets kNotch{47, 0, 47, 21};
 
-struct State {
+struct HudLayoutState {
   const char* name;
   const char* panel;  // the panel on top (only its buttons can be pressed), or none
 };
-const State kStates[] = {
+const HudLayoutState kStates[] = {
     {"nothing carried", nullptr},   {"carrying", nullptr},    {"a prompt", nullptr},
     {"two prompts", nullptr},       {"paused", "PausePanel"}, {"run-out", "TimeGameOverPanel"},
     {"game over", "GameOverPanel"}, {"win", "WinCanvas"},
@@ -56,7 +58,7 @@ class HudLayout : public ::testing::Test {
   // Millimetres of each control, by case and name, at ratio 1.
   std::map<std::string, std::pair<float, float>> firstSizes;
 
-  void Enter(app::Runner& r, const State& state) {
+  void Enter(app::Runner& r, const HudLayoutState& state) {
     auto* focus = r.Get("Player").GetComponent<game::Player>();
     // The focus ray would clear prompts it does not see; the test shows them itself.
     focus->SetEnabled(false);
@@ -75,7 +77,7 @@ class HudLayout : public ::testing::Test {
   }
 
   // What a finger can press: buttons and the joystick, shown, under the top panel if one is open.
-  std::vector<GameObject*> Controls(app::Runner& r, const State& state) {
+  std::vector<GameObject*> Controls(app::Runner& r, const HudLayoutState& state) {
     const platform::Transform* top = state.panel ? r.Get(state.panel).transform() : nullptr;
     std::vector<GameObject*> out;
     for (auto& o : r.scene().objects()) {
@@ -87,14 +89,14 @@ class HudLayout : public ::testing::Test {
     return out;
   }
 
-  void Check(const Shape& shape, int ratio, bool notch, int level) {
+  void Check(const HudShape& shape, int ratio, bool notch, int level) {
     platform::Screen screen(shape.width * ratio, shape.height * ratio);
     screen.dpi = 96.0f * float(ratio);
     if (notch)
       screen.safeArea = {kNotch.left * float(ratio), kNotch.top * float(ratio),
                          kNotch.right * float(ratio), kNotch.bottom * float(ratio)};
     const float pxPerMm = screen.dpi / 25.4f;
-    for (const State& state : kStates) {
+    for (const HudLayoutState& state : kStates) {
       const std::string where = std::string(shape.name) + (notch ? " notched" : "") + ", level " +
                                 std::to_string(level) + ", " + state.name;
       SCOPED_TRACE(where + ", ratio " + std::to_string(ratio));
@@ -167,11 +169,25 @@ class HudLayout : public ::testing::Test {
   }
 };
 
-TEST_F(HudLayout, EveryControlOfEveryStateOnEveryPhoneAtEveryRatio) {
-  for (int level : {4, 5})
-    for (const Shape& shape : kShapes)
-      for (bool notch : {false, true})
-        for (int ratio : {1, 2, 3}) Check(shape, ratio, notch, level);
+// One case per level and phone (each boots the level for every state, notch and ratio), so the
+// suite can spread them over its cores.
+class HudLayoutOnPhone : public HudLayout,
+                         public ::testing::WithParamInterface<std::tuple<int, HudShape>> {};
+
+TEST_P(HudLayoutOnPhone, EveryControlOfEveryStateWithAndWithoutANotchAtEveryRatio) {
+  const auto& [level, shape] = GetParam();
+  for (bool notch : {false, true})
+    for (int ratio : {1, 2, 3}) Check(shape, ratio, notch, level);
 }
+
+INSTANTIATE_TEST_SUITE_P(LevelsAndPhones, HudLayoutOnPhone,
+                         ::testing::Combine(::testing::Values(4, 5), ::testing::ValuesIn(kShapes)),
+                         [](const ::testing::TestParamInfo<HudLayoutOnPhone::ParamType>& phone) {
+                           std::string name = "Level" + std::to_string(std::get<0>(phone.param)) +
+                                              "_" + std::get<1>(phone.param).name;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
 
 }  // namespace

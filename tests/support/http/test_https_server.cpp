@@ -13,8 +13,8 @@
 
 namespace testing_support {
 
-namespace {
-
+// Named, not file-local: the server's Impl holds one, and a unity build sees that from another
+// file.
 struct Credentials {
   EVP_PKEY* key = nullptr;
   X509* cert = nullptr;
@@ -45,8 +45,6 @@ struct Credentials {
     EVP_PKEY_free(key);
   }
 };
-
-}  // namespace
 
 struct SelfSignedHttpsServer::Impl {
   Credentials credentials;
