@@ -1,3 +1,5 @@
+include(${CMAKE_CURRENT_LIST_DIR}/TestGroups.cmake)
+
 # The layers. Each source folder is one library (docs/architecture.md has the picture), and a
 # library sees the headers of itself and of the layers it links, nothing else: each folder's
 # headers are linked, under their names from the source root ("kit/joystick.h"), into a folder
@@ -103,5 +105,5 @@ function(carnival_test name)
   carnival_test_includes(${name})
   target_precompile_headers(${name} REUSE_FROM carnival_test_header)
   carnival_apply_flags(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  carnival_test_groups(${name} TIMEOUT 600)
 endfunction()

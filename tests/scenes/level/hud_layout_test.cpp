@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -33,6 +34,9 @@ struct HudShape {
   const char* name;
   int width, height;
 };
+void PrintTo(const HudShape& shape, std::ostream* os) {
+  *os << shape.name << " (" << shape.width << " x " << shape.height << ")";
+}
 constexpr HudShape kShapes[] = {{"4:3", 520, 390},    {"3:2", 585, 390},  {"16:9", 693, 390},
                                 {"19.5:9", 844, 390}, {"21:9", 910, 390}, {"small 16:9", 568, 320}};
 
