@@ -66,6 +66,22 @@ bool CameraBlocker::Raycast(Vec3 origin, Vec3 direction, float maxDistance, floa
   return true;
 }
 
+void CameraDistanceRaycaster::GatherNearBlockers(Vec3 a, Vec3 b, Vec3 c) {
+  near_.clear();
+  if (!cameraOnlyBlockers) return;
+  // The rays lie in the triangle abc, so in the sphere about its centroid through its furthest
+  // corner; a box whose own sphere (as Raycast pads it, and then some) misses that sphere is
+  // missed by every ray. A level has a few hundred boxes and the camera's rays pass a handful.
+  const Vec3 middle = (a + b + c) / 3.0f;
+  const float reach = std::sqrt(std::max(
+      {(a - middle).SqrMagnitude(), (b - middle).SqrMagnitude(), (c - middle).SqrMagnitude()}));
+  const float margin = std::max(std::fabs(blockerMargin), 0.0f);
+  for (const CameraBlocker& box : *cameraOnlyBlockers) {
+    const float radius = (box.halfSize.Magnitude() + margin) * 1.01f + 0.01f + reach;
+    if ((box.center - middle).SqrMagnitude() <= radius * radius) near_.push_back(&box);
+  }
+}
+
 void CameraDistanceRaycaster::Start() {
   if (!cameraTransform && transform()->childCount() > 0) cameraTransform = transform()->GetChild(0);
   if (cameraTransform) wanted_ = cameraTransform->localPosition();
@@ -86,10 +102,10 @@ float CameraDistanceRaycaster::ClearDistance(Vec3 origin, Vec3 direction, float 
   float clear = RaycastSolid(scene(), origin, direction, &hit, maxDistance, Mask()) ? hit.distance
                                                                                     : maxDistance;
   if (cameraOnlyBlockers) {
-    for (const CameraBlocker& b : *cameraOnlyBlockers) {
+    for (const CameraBlocker* b : near_) {
       float d = 0;
       // The margin stands in for the gap kept from walls, so none is taken off again below.
-      if (b.Raycast(origin, direction, clear, blockerMargin, &d))
+      if (b->Raycast(origin, direction, clear, blockerMargin, &d))
         clear = std::min(clear, d + minimumDistanceFromObstacles);
     }
   }
@@ -103,8 +119,8 @@ bool CameraDistanceRaycaster::Blocked(Vec3 from, Vec3 to) const {
   const Vec3 direction = d / length;
   if (RaycastSolid(scene(), from, direction, nullptr, length, Mask())) return true;
   if (cameraOnlyBlockers)
-    for (const CameraBlocker& b : *cameraOnlyBlockers)
-      if (b.Raycast(from, direction, length, 0, nullptr)) return true;
+    for (const CameraBlocker* b : near_)
+      if (b->Raycast(from, direction, length, 0, nullptr)) return true;
   return false;
 }
 
@@ -118,6 +134,11 @@ void CameraDistanceRaycaster::LateUpdate() {
   // The rig may be scaled; work in world units, write in the rig's.
   float scale = worldDistance / wantedDistance;
 
+  const Vec3 seenPoint = visibleTarget ? visibleTarget->TransformPoint(visibleOffset) : origin;
+  // Every ray of this frame runs between the pivot, a point on the way out to the wanted
+  // distance and the point kept in sight.
+  GatherNearBlockers(origin, origin + direction * std::max(worldDistance, current_ * scale),
+                     seenPoint);
   float clear = ClearDistance(origin, direction, worldDistance);
   float target = clear < worldDistance
                      ? std::max(0.0f, clear - minimumDistanceFromObstacles) / scale
@@ -132,7 +153,6 @@ void CameraDistanceRaycaster::LateUpdate() {
   if (visibleTarget) {
     // The furthest distance, up to the wall's, from which the target is in sight; the camera
     // eases in and out of it so a booth passing behind the avatar never jerks the view.
-    const Vec3 seenPoint = visibleTarget->TransformPoint(visibleOffset);
     auto seenFrom = [&](float d) { return !Blocked(seenPoint, origin + direction * (d * scale)); };
     float seen = current_;
     if (!seenFrom(seen)) {

@@ -76,10 +76,14 @@ class CameraDistanceRaycaster : public platform::Behaviour<CameraDistanceRaycast
   // Whether the segment between the two points crosses a solid or a camera-only box.
   bool Blocked(platform::Vec3 from, platform::Vec3 to) const;
   platform::LayerMask Mask() const;
+  // The camera-only boxes that may stop a ray lying in the triangle of the three points.
+  void GatherNearBlockers(platform::Vec3 a, platform::Vec3 b, platform::Vec3 c);
 
   platform::Vec3 wanted_;
   float current_ = 0;
   float seen_ = -1;  // the eased distance from which the visible target is in sight
+  // This frame's boxes near enough to matter; kept for its capacity.
+  std::vector<const CameraBlocker*> near_;
 };
 
 }  // namespace kit

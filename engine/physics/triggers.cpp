@@ -67,6 +67,7 @@ void Deliver(platform::GameObject* to, platform::GameObject& about, bool stay) {
   // By index: a callback may add components.
   for (size_t i = 0; i < to->components().size(); ++i) {
     platform::Component* c = to->components()[i].get();
+    if (!c->HearsTriggers()) continue;
     if (stay)
       c->OnTriggerStay(about);
     else
