@@ -430,6 +430,17 @@ void BulletState::MirrorBody(BodyRecord& rec) {
   }
   rec.posesDirty = false;
 
+  const Rigidbody& rb = *rec.rigidbody;
+  if (rec.kinematic && rec.parts.empty()) {
+    // Carried by the game with no collider of its own (the avatar's pieces until they fall
+    // apart), a body touches nothing, stops no ray and pairs with nothing, yet each of its
+    // moves would cost Bullet a search of both trees and a velocity: it stays out of the world
+    // until it has parts or is let go, and then goes in where it is, as any body coming in.
+    RemoveBody(rec);
+    rec.appliedVelocity = PB::VelocityVersion(rb);
+    return;
+  }
+
   btRigidBody& body = *rec.body;
   const bool adding = !rec.inWorld;
   if (adding || !rec.hasMirror || !Same(rec.pose, rec.mirrored)) {
@@ -456,7 +467,6 @@ void BulletState::MirrorBody(BodyRecord& rec) {
     if (!rec.kinematic) body.activate(true);
   }
 
-  const Rigidbody& rb = *rec.rigidbody;
   if (rec.appliedVelocity != PB::VelocityVersion(rb)) {
     rec.appliedVelocity = PB::VelocityVersion(rb);
     if (!rec.kinematic) {
