@@ -118,8 +118,8 @@ void BulletState::SendTriggerEvents() {
                                           : x.otherOrder < y.otherOrder;
   });
 
-  std::vector<TriggerContact> next;
-  next.reserve(contacts.size());
+  std::vector<TriggerContact>& next = triggerNext;
+  next.clear();
   // Kept for their capacity; they are done with before any callback runs.
   std::vector<ColliderRecord*>& found = triggerFound;
   std::vector<ColliderRecord*>& simple = triggerSimple;
@@ -205,13 +205,15 @@ void BulletState::SendTriggerEvents() {
   std::vector<TriggerContact>& still = triggerSorted;
   still.assign(next.begin(), next.end());
   std::sort(still.begin(), still.end());
-  std::vector<TriggerContact> left;
+  std::vector<TriggerContact>& left = triggerLeft;
+  left.clear();
   for (const TriggerContact& p : contacts)
     if (!std::binary_search(still.begin(), still.end(), p)) left.push_back(p);
   contacts = next;
 
   // Callbacks may deactivate objects or cast rays; nothing is freed before the frame ends, so
-  // the pointers in these lists stay good while they run.
+  // the pointers in these lists stay good while they run. A callback that drops a record
+  // changes `contacts`, never these two.
   for (const TriggerContact& e : next) {
     platform::GameObject* zone = e.trigger->gameObject();
     Deliver(zone, *e.other, true);
