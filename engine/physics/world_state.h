@@ -205,10 +205,14 @@ struct BulletState {
   // A zone and an object whose boxes overlap it, this step; kept for its capacity.
   struct ZonePair {
     ColliderRecord* zone;
+    unsigned long long zoneOrder;
     btCollisionObject* other;
     unsigned long long otherOrder;
+    bool operator==(const ZonePair&) const = default;
   };
   std::vector<ZonePair> zonePairs;
+  // Last step's pairs as the cache gave them, and sorted.
+  std::vector<ZonePair> zonePairsSeen, zonePairsSorted;
   // What one zone found, one pair's closed-form answer, this step's contacts sorted: scratch
   // lists of SendTriggerEvents, kept for their capacity.
   std::vector<ColliderRecord*> triggerFound, triggerSimple;
