@@ -63,7 +63,7 @@ bool AnswerSimply(const btCollisionObject* zone, const btCollisionObject* other,
 // Every component of an active object hears it, switched off or not: switching a component
 // off stops its updates, not what it hears of contacts.
 void Deliver(platform::GameObject* to, platform::GameObject& about, bool stay) {
-  if (!to->activeInHierarchy()) return;
+  if (!to->activeInHierarchy() || !to->hearsTriggers()) return;
   // By index: a callback may add components.
   for (size_t i = 0; i < to->components().size(); ++i) {
     platform::Component* c = to->components()[i].get();

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "fixture.h"
 #include "platform/game_object.h"
@@ -142,4 +144,15 @@ TEST(Triggers, EveryTypeThatHearsZonesIsCalledWhateverItDerivesThrough) {
   EXPECT_EQ(exit->exits, 1);
   EXPECT_EQ(through->exits, 1);
   EXPECT_EQ(f.playerLog().Count("exit:PlankBubble"), 1);
+}
+
+TEST(Triggers, ACopyOfAnObjectThatHearsZonesHearsThemToo) {
+  Zone f;
+  GameObject* copy = f.scene().Instantiate(f.Get("Player"), {0, 0.05f, 0.5f}, {});
+  copy->name = "Copy";
+  // A copied log would share the original's lines.
+  The<TriggerLog>(*copy).lines = std::make_shared<std::vector<std::string>>();
+  f.Steps(2);
+  EXPECT_EQ(The<TriggerLog>(*copy).Count("stay:PlankBubble"), 2);
+  EXPECT_EQ(f.zoneLog().Count("stay:Copy"), 2);
 }
