@@ -22,6 +22,8 @@
 //   avatar's middle). While something lies between it and the camera, the camera comes in, in
 //   about 1/visibilitySmoothing seconds, to the furthest distance from which it is seen.
 // - blockerMargin = 0.2: how far outside a camera-only box the camera stays.
+// - cameraOnlyGrid = none: cameraOnlyBlockers filed by place (made with a margin at least
+//   blockerMargin); used only while it holds the very list cameraOnlyBlockers points to.
 //
 // The wanted position is where the camera stands in the rig when the raycaster starts.
 #include <memory>
@@ -51,10 +53,37 @@ struct CameraBlocker {
 };
 using CameraBlockers = std::vector<CameraBlocker>;
 
+// A level's fixed set of camera-only boxes filed by where they stand on the ground, so that
+// the few near the camera are found without looking at every box of the level. It holds on to
+// the boxes it was made from, which must not change afterwards.
+class CameraBlockerGrid {
+ public:
+  // `margin`: the most a ray may grow a box by (the raycaster's blockerMargin).
+  CameraBlockerGrid(std::shared_ptr<const CameraBlockers> boxes, float margin);
+  const CameraBlockers* boxes() const { return boxes_.get(); }
+  float margin() const { return margin_; }
+  // Adds every box whose ground footprint, grown by the margin, may reach within `reach` of
+  // `at` (and maybe a few more), each once, in the order of the list.
+  void Near(platform::Vec3 at, float reach, std::vector<const CameraBlocker*>* out) const;
+
+ private:
+  size_t Cell(int x, int z) const;
+  void Span(platform::Vec3 at, float reach, int* x0, int* x1, int* z0, int* z1) const;
+
+  std::shared_ptr<const CameraBlockers> boxes_;
+  float margin_;
+  float cell_ = 4.0f;
+  float minX_ = 0, minZ_ = 0;
+  int columns_ = 0, rows_ = 0;
+  std::vector<std::vector<unsigned>> cells_;  // box indices, ascending
+};
+
 class CameraDistanceRaycaster : public platform::Behaviour<CameraDistanceRaycaster> {
  public:
   platform::Transform* cameraTransform = nullptr;
   std::shared_ptr<const CameraBlockers> cameraOnlyBlockers;
+  // Optional: the same boxes filed by place, for a level with many of them.
+  std::shared_ptr<const CameraBlockerGrid> cameraOnlyGrid;
   platform::Transform* visibleTarget = nullptr;
   platform::Vec3 visibleOffset{0, 1, 0};
   float visibilitySmoothing = 8.0f;
@@ -76,10 +105,14 @@ class CameraDistanceRaycaster : public platform::Behaviour<CameraDistanceRaycast
   // Whether the segment between the two points crosses a solid or a camera-only box.
   bool Blocked(platform::Vec3 from, platform::Vec3 to) const;
   platform::LayerMask Mask() const;
+  // The camera-only boxes that may stop a ray lying in the triangle of the three points.
+  void GatherNearBlockers(platform::Vec3 a, platform::Vec3 b, platform::Vec3 c);
 
   platform::Vec3 wanted_;
   float current_ = 0;
   float seen_ = -1;  // the eased distance from which the visible target is in sight
+  // This frame's boxes near enough to matter; kept for its capacity.
+  std::vector<const CameraBlocker*> near_, candidates_;
 };
 
 }  // namespace kit

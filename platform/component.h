@@ -73,8 +73,24 @@ class Component {
   const Lifetime& lifetime() const { return lifetime_; }
 
   // Which of the frame's phases this type overrides; the scene calls a component only for those.
-  enum Phases : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllPhases = 7 };
+  // kTriggerEvents: it overrides OnTriggerStay or OnTriggerExit.
+  enum Phases : unsigned {
+    kFixedUpdate = 1,
+    kUpdate = 2,
+    kLateUpdate = 4,
+    kTriggerEvents = 8,
+    kAllPhases = 15
+  };
   virtual unsigned OverriddenPhases() const { return kAllPhases; }
+  // Whether its type hears trigger zones at all: a zone's every step would otherwise call each
+  // component of both objects, and most of them do nothing with it. Asked of the type once.
+  bool HearsTriggers() const {
+    if (!phasesKnown_) {
+      phases_ = OverriddenPhases();
+      phasesKnown_ = true;
+    }
+    return (phases_ & kTriggerEvents) != 0;
+  }
 
  protected:
   // Backends react to enable changes (a collider leaves the world, say).
@@ -88,6 +104,8 @@ class Component {
   bool awoken_ = false;
   bool started_ = false;
   bool onEnableSent_ = false;
+  mutable bool phasesKnown_ = false;
+  mutable unsigned char phases_ = 0;
   Lifetime lifetime_;
 };
 
@@ -186,9 +204,13 @@ class Behaviour : public Base {
     // A type derived further without a Behaviour of its own may override what Derived does not.
     if (typeid(*this) != typeid(Derived)) return Component::kAllPhases;
     using Plain = void (Component::*)();
+    using Heard = void (Component::*)(GameObject&);
+    constexpr bool hears = !std::is_same_v<decltype(&Derived::OnTriggerStay), Heard> ||
+                           !std::is_same_v<decltype(&Derived::OnTriggerExit), Heard>;
     return (std::is_same_v<decltype(&Derived::FixedUpdate), Plain> ? 0u : Component::kFixedUpdate) |
            (std::is_same_v<decltype(&Derived::Update), Plain> ? 0u : Component::kUpdate) |
-           (std::is_same_v<decltype(&Derived::LateUpdate), Plain> ? 0u : Component::kLateUpdate);
+           (std::is_same_v<decltype(&Derived::LateUpdate), Plain> ? 0u : Component::kLateUpdate) |
+           (hears ? Component::kTriggerEvents : 0u);
   }
 };
 

@@ -13,6 +13,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
   components_.push_back(std::move(c));
+  if (raw->HearsTriggers()) ++triggerHearers_;
   scene_->Register(raw);
   if (scene_->live() && activeInHierarchy_) {
     raw->awoken_ = true;

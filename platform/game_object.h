@@ -74,6 +74,8 @@ class GameObject {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Whether any of its components hears trigger zones (Component::HearsTriggers).
+  bool hearsTriggers() const { return triggerHearers_ > 0; }
 
   const Lifetime& lifetime() const { return lifetime_; }
 
@@ -90,6 +92,7 @@ class GameObject {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyPending_ = false;
+  int triggerHearers_ = 0;  // components that hear trigger zones; components are never removed
   Lifetime lifetime_;
 };
 

@@ -211,6 +211,7 @@ GameObject* Scene::CloneTree(const GameObject& src, Transform* parent) {
     clone->awoken_ = clone->started_ = clone->onEnableSent_ = false;
     Component* raw = clone.get();
     copy->components_.push_back(std::move(clone));
+    if (raw->HearsTriggers()) ++copy->triggerHearers_;
     Register(raw);
   }
   for (Transform* child : src.transform_.children())

@@ -152,13 +152,17 @@ void BulletState::Sync(bool gather) {
     b->live = live;
     if (b->live) {
       if (all || !onlyMoves || b->movedAt == generation) b->pose = RigidPoseOf(*go->transform());
-      liveBodies.emplace(go, b.get());  // the first body of an object counts
+      liveBodies.emplace_back(go, b.get());
     } else {
       // Up to date while out, so that the change that brings it back is listed.
       go->transform()->WorldMatrix();
     }
     b->nextParts.clear();
   }
+  // By insertion, which keeps an object's bodies in their order and allocates nothing.
+  for (size_t i = 1; i < liveBodies.size(); ++i)
+    for (size_t j = i; j > 0 && liveBodies[j].first < liveBodies[j - 1].first; --j)
+      std::swap(liveBodies[j], liveBodies[j - 1]);
   for (auto& c : colliders) {
     const bool same = !all && (onlyMoves ? c->movedAt != generation
                                          : c->mirroredVersion == PB::Version(*c->collider) &&
@@ -200,8 +204,11 @@ BodyRecord* BulletState::LiveBodyAbove(const platform::GameObject* object) {
   // A switched-off body is as good as absent: its colliders join the next body up, or stand.
   if (liveBodies.empty()) return nullptr;
   for (const platform::Transform* t = object->transform(); t; t = t->parent()) {
-    auto it = liveBodies.find(t->gameObject());
-    if (it != liveBodies.end()) return it->second;
+    const platform::GameObject* go = t->gameObject();
+    auto it = std::lower_bound(
+        liveBodies.begin(), liveBodies.end(), go,
+        [](const auto& entry, const platform::GameObject* key) { return entry.first < key; });
+    if (it != liveBodies.end() && it->first == go) return it->second;
   }
   return nullptr;
 }
@@ -430,6 +437,17 @@ void BulletState::MirrorBody(BodyRecord& rec) {
   }
   rec.posesDirty = false;
 
+  const Rigidbody& rb = *rec.rigidbody;
+  if (rec.kinematic && rec.parts.empty()) {
+    // Carried by the game with no collider of its own (the avatar's pieces until they fall
+    // apart), a body touches nothing, stops no ray and pairs with nothing, yet each of its
+    // moves would cost Bullet a search of both trees and a velocity: it stays out of the world
+    // until it has parts or is let go, and then goes in where it is, as any body coming in.
+    RemoveBody(rec);
+    rec.appliedVelocity = PB::VelocityVersion(rb);
+    return;
+  }
+
   btRigidBody& body = *rec.body;
   const bool adding = !rec.inWorld;
   if (adding || !rec.hasMirror || !Same(rec.pose, rec.mirrored)) {
@@ -456,7 +474,6 @@ void BulletState::MirrorBody(BodyRecord& rec) {
     if (!rec.kinematic) body.activate(true);
   }
 
-  const Rigidbody& rb = *rec.rigidbody;
   if (rec.appliedVelocity != PB::VelocityVersion(rb)) {
     rec.appliedVelocity = PB::VelocityVersion(rb);
     if (!rec.kinematic) {

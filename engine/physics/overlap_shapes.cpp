@@ -82,6 +82,18 @@ btScalar PointBox2(const btVector3& p, const btVector3& half) {
   return d2;
 }
 
+// Squared gap between the bounding box of segment a-b and the box of `half` extents about the
+// origin: a lower bound of the squared distance between the segment and the box.
+btScalar SegmentBoundsGap2(const btVector3& a, const btVector3& b, const btVector3& half) {
+  btScalar d2 = 0;
+  for (int i = 0; i < 3; ++i) {
+    const btScalar lo = std::min(a[i], b[i]), hi = std::max(a[i], b[i]);
+    const btScalar out = std::max(lo - half[i], -half[i] - hi);
+    if (out > 0) d2 += out * out;
+  }
+  return d2;
+}
+
 bool SegmentCrossesBox(const btVector3& a, const btVector3& b, const btVector3& half) {
   btScalar lo = 0, hi = 1;
   const btVector3 d = b - a;
@@ -179,8 +191,18 @@ OverlapAnswer OverlapSimpleShapes(const btCollisionShape& a, const btTransform& 
     btVector3 p0, p1;
     Ends(round, ca.box ? pb : pa, &p0, &p1);
     const btTransform inverse = boxPose.inverse();
-    const btScalar d2 = SegmentBox2(inverse * p0, inverse * p1, box.half);
-    overlap = d2 <= round.radius * round.radius;
+    const btVector3 s0 = inverse * p0, s1 = inverse * p1;
+    const btScalar r2 = round.radius * round.radius;
+    // Most pairs are settled without the box's twelve edges: an end inside the radius is within
+    // it whatever the edges say, and the gap between the segment's bounding box and the box is
+    // never more than the true distance (the slack keeps rounding from ever deciding).
+    if (std::min(PointBox2(s0, box.half), PointBox2(s1, box.half)) <= r2) {
+      overlap = true;
+    } else if (SegmentBoundsGap2(s0, s1, box.half) > r2 * btScalar(1.001) + btScalar(1e-6)) {
+      overlap = false;
+    } else {
+      overlap = SegmentBox2(s0, s1, box.half) <= r2;
+    }
   } else {
     btVector3 p0, p1, q0, q1;
     Ends(ca, pa, &p0, &p1);

@@ -63,10 +63,11 @@ bool AnswerSimply(const btCollisionObject* zone, const btCollisionObject* other,
 // Every component of an active object hears it, switched off or not: switching a component
 // off stops its updates, not what it hears of contacts.
 void Deliver(platform::GameObject* to, platform::GameObject& about, bool stay) {
-  if (!to->activeInHierarchy()) return;
+  if (!to->activeInHierarchy() || !to->hearsTriggers()) return;
   // By index: a callback may add components.
   for (size_t i = 0; i < to->components().size(); ++i) {
     platform::Component* c = to->components()[i].get();
+    if (!c->HearsTriggers()) continue;
     if (stay)
       c->OnTriggerStay(about);
     else
@@ -109,16 +110,23 @@ void BulletState::SendTriggerEvents() {
     auto* a = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
     auto* b = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
     if (a->getUserIndex() == kNoRecord || b->getUserIndex() == kNoRecord) continue;
-    if (ColliderRecord* z = zoneOf(a)) zonePairs.push_back({z, b, orderOf(b)});
-    if (ColliderRecord* z = zoneOf(b)) zonePairs.push_back({z, a, orderOf(a)});
+    if (ColliderRecord* z = zoneOf(a)) zonePairs.push_back({z, z->order, b, orderOf(b)});
+    if (ColliderRecord* z = zoneOf(b)) zonePairs.push_back({z, z->order, a, orderOf(a)});
   }
-  std::sort(zonePairs.begin(), zonePairs.end(), [](const ZonePair& x, const ZonePair& y) {
-    return x.zone->order != y.zone->order ? x.zone->order < y.zone->order
-                                          : x.otherOrder < y.otherOrder;
-  });
+  // The cache mostly keeps its order from one step to the next, and the same pairs in the same
+  // order sort the same way (no two pairs are alike): last step's sorting stands.
+  if (zonePairs == zonePairsSeen) {
+    zonePairs = zonePairsSorted;
+  } else {
+    zonePairsSeen = zonePairs;
+    std::sort(zonePairs.begin(), zonePairs.end(), [](const ZonePair& x, const ZonePair& y) {
+      return x.zoneOrder != y.zoneOrder ? x.zoneOrder < y.zoneOrder : x.otherOrder < y.otherOrder;
+    });
+    zonePairsSorted = zonePairs;
+  }
 
-  std::vector<TriggerContact> next;
-  next.reserve(contacts.size());
+  std::vector<TriggerContact>& next = triggerNext;
+  next.clear();
   // Kept for their capacity; they are done with before any callback runs.
   std::vector<ColliderRecord*>& found = triggerFound;
   std::vector<ColliderRecord*>& simple = triggerSimple;
@@ -201,16 +209,21 @@ void BulletState::SendTriggerEvents() {
   std::erase_if(triggerMemo, [&](const auto& entry) { return entry.second.usedAt != triggerPass; });
   if (next.empty() && contacts.empty()) return;
 
-  std::vector<TriggerContact>& still = triggerSorted;
-  still.assign(next.begin(), next.end());
-  std::sort(still.begin(), still.end());
-  std::vector<TriggerContact> left;
-  for (const TriggerContact& p : contacts)
-    if (!std::binary_search(still.begin(), still.end(), p)) left.push_back(p);
-  contacts = next;
+  std::vector<TriggerContact>& left = triggerLeft;
+  left.clear();
+  // Mostly the same contacts as last step, in the same order: then none ended.
+  if (next != contacts) {
+    std::vector<TriggerContact>& still = triggerSorted;
+    still.assign(next.begin(), next.end());
+    std::sort(still.begin(), still.end());
+    for (const TriggerContact& p : contacts)
+      if (!std::binary_search(still.begin(), still.end(), p)) left.push_back(p);
+    contacts = next;
+  }
 
   // Callbacks may deactivate objects or cast rays; nothing is freed before the frame ends, so
-  // the pointers in these lists stay good while they run.
+  // the pointers in these lists stay good while they run. A callback that drops a record
+  // changes `contacts`, never these two.
   for (const TriggerContact& e : next) {
     platform::GameObject* zone = e.trigger->gameObject();
     Deliver(zone, *e.other, true);

@@ -171,8 +171,10 @@ struct BulletState {
   std::unordered_map<const platform::Transform*, std::vector<BodyRecord*>> bodyByTransform;
   std::vector<platform::Transform*> moved;  // taken from the scene at each mirroring
   std::unordered_map<const platform::Rigidbody*, BodyRecord*> bodyIndex;
-  // Live bodies by their object, rebuilt at each mirroring.
-  std::unordered_map<const platform::GameObject*, BodyRecord*> liveBodies;
+  // Live bodies by their object, rebuilt at each mirroring: sorted by object, an object's
+  // bodies in the order they were found (the first one counts). A flat list, as it is made
+  // anew every mirroring and a level has a few dozen bodies.
+  std::vector<std::pair<const platform::GameObject*, BodyRecord*>> liveBodies;
 
   // Shapes that a compound may still point to until the mirroring is over.
   std::vector<BuiltShape> retiredShapes;
@@ -203,14 +205,20 @@ struct BulletState {
   // A zone and an object whose boxes overlap it, this step; kept for its capacity.
   struct ZonePair {
     ColliderRecord* zone;
+    unsigned long long zoneOrder;
     btCollisionObject* other;
     unsigned long long otherOrder;
+    bool operator==(const ZonePair&) const = default;
   };
   std::vector<ZonePair> zonePairs;
+  // Last step's pairs as the cache gave them, and sorted.
+  std::vector<ZonePair> zonePairsSeen, zonePairsSorted;
   // What one zone found, one pair's closed-form answer, this step's contacts sorted: scratch
   // lists of SendTriggerEvents, kept for their capacity.
   std::vector<ColliderRecord*> triggerFound, triggerSimple;
   std::vector<TriggerContact> triggerSorted;
+  // This step's contacts and those that ended, as their calls go out: kept for their capacity.
+  std::vector<TriggerContact> triggerNext, triggerLeft;
   unsigned long long StampOf(const btCollisionObject* object) const;
 };
 

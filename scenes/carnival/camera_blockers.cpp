@@ -79,8 +79,12 @@ std::shared_ptr<const kit::CameraBlockers> CameraBlockers() {
 
 void KeepCameraClear(platform::Scene& scene, const level::LevelRefs& refs) {
   if (refs.firstPerson || !refs.player) return;
+  // Filed with room for any margin up to a metre; the raycaster looks at every box if its own
+  // margin were ever larger.
+  static const auto grid = std::make_shared<const kit::CameraBlockerGrid>(CameraBlockers(), 1.0f);
   scene.ForEachComponent<kit::CameraDistanceRaycaster>([&](kit::CameraDistanceRaycaster& ray) {
     ray.cameraOnlyBlockers = CameraBlockers();
+    ray.cameraOnlyGrid = grid;
     ray.visibleTarget = refs.player->transform();
     ray.visibleOffset = kAvatarMiddle;
   });

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <random>
+#include <vector>
 
 #include "app/runner/runner.h"
 #include "kit/camera_controller.h"
@@ -127,6 +130,66 @@ TEST(CameraDistanceRaycaster, AVisibleTargetHiddenByABoxBringsTheCameraInWithinA
       << "the avatar is in sight again, camera at " << eye.z;
   EXPECT_LT(-b.camera->localPosition().z, 3.0f);
   EXPECT_GT(-b.camera->localPosition().z, 1.5f) << "no nearer than it needs";
+}
+
+// The grid hands out, for any place and reach, every box whose sphere comes within the reach,
+// once each and in the list's order, and the camera moves exactly as it does without it.
+TEST(CameraDistanceRaycaster, TheBoxesFiledByPlaceMissNoBoxNearTheQuery) {
+  std::mt19937 rng(24);
+  std::uniform_real_distribution<float> where(-100, 100), size(0.1f, 12), turn(0, 360), up(0, 6);
+  auto boxes = std::make_shared<kit::CameraBlockers>();
+  for (int i = 0; i < 400; ++i)
+    boxes->push_back({{where(rng), up(rng), where(rng)},
+                      platform::Quat::AngleAxis(turn(rng), Vec3::Up()),
+                      {size(rng) * 0.5f, size(rng) * 0.5f, size(rng) * 0.5f}});
+  const float margin = 0.2f;
+  const kit::CameraBlockerGrid grid(boxes, margin);
+  std::uniform_real_distribution<float> reach(0, 9), beyond(-130, 130);
+  for (int q = 0; q < 3000; ++q) {
+    const Vec3 at{beyond(rng), up(rng), beyond(rng)};
+    const float r = reach(rng);
+    std::vector<const kit::CameraBlocker*> got;
+    grid.Near(at, r, &got);
+    ASSERT_TRUE(std::is_sorted(got.begin(), got.end()));
+    ASSERT_EQ(std::adjacent_find(got.begin(), got.end()), got.end()) << "each box once";
+    for (const kit::CameraBlocker& b : *boxes) {
+      const float within = b.halfSize.Magnitude() + margin + r;
+      if ((b.center - at).SqrMagnitude() > within * within) continue;
+      ASSERT_TRUE(std::binary_search(got.begin(), got.end(), &b))
+          << "query " << q << " missed the box at " << b.center.x << ", " << b.center.z;
+    }
+  }
+}
+
+TEST(CameraDistanceRaycaster, TheCameraMovesTheSameWithTheBoxesFiledByPlace) {
+  auto boxes = std::make_shared<kit::CameraBlockers>();
+  for (int i = 0; i < 40; ++i)
+    boxes->push_back({{float(i % 8) * 1.3f - 5, 1.0f + float(i % 3) * 0.4f, -1.5f - float(i / 8)},
+                      platform::Quat::AngleAxis(float(i) * 17, Vec3::Up()),
+                      {0.3f, 0.5f, 0.2f}});
+  Behind plain(Behind::kNothing), filed(Behind::kNothing);
+  for (Behind* b : {&plain, &filed}) {
+    platform::GameObject* avatar = b->r.scene().CreateGameObject("AvatarMiddle");
+    avatar->transform()->SetPosition({0, 1, 0});
+    b->raycaster->visibleTarget = avatar->transform();
+    b->raycaster->cameraOnlyBlockers = boxes;
+  }
+  filed.raycaster->cameraOnlyGrid = std::make_shared<kit::CameraBlockerGrid>(boxes, 0.5f);
+  // The rig turns round and the pivot wanders through the boxes.
+  int pulledIn = 0;
+  for (int frame = 0; frame < 240; ++frame) {
+    for (Behind* b : {&plain, &filed}) {
+      platform::Transform* rig = b->raycaster->transform();
+      rig->SetRotation(platform::Quat::AngleAxis(float(frame) * 3, Vec3::Up()));
+      rig->SetPosition(
+          {std::sin(float(frame) * 0.05f) * 3, 2, -2 + std::cos(float(frame) * 0.03f)});
+      b->r.Frames(1);
+    }
+    ASSERT_EQ(plain.camera->localPosition(), filed.camera->localPosition()) << "frame " << frame;
+    pulledIn += filed.raycaster->currentDistance() < 3.5f;
+  }
+  EXPECT_GT(pulledIn, 20) << "the boxes got in the way often enough to matter";
+  EXPECT_LT(pulledIn, 220);
 }
 
 }  // namespace

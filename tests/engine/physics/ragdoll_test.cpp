@@ -89,4 +89,22 @@ TEST(Ragdoll, DetachedPartsStartFromTheirWorldPoseAndFall) {
   }
 }
 
+// A carried part whose collider turns solid while it is still carried stops rays and rides on
+// from where the avatar has taken it, not from where it started.
+TEST(Ragdoll, APartMadeSolidWhileCarriedIsMetWhereItIsNow) {
+  Avatar f;
+  const Vec3 start = f.Get("Head").transform()->position();
+  f.Seconds(0.5f);
+  The<BoxCollider>(f.Get("Head")).SetTrigger(false);
+  f.Steps(1);
+  const Vec3 now = f.Get("Head").transform()->position();
+  ASSERT_GT(Distance(now, start), 0.4f);
+  EXPECT_EQ(f.RayName(now + Vec3{0, 3, 0}, {0, -1, 0}, 10), "Head");
+  EXPECT_NE(f.RayName(start + Vec3{0, 3, 0}, {0, -1, 0}, 10), "Head");
+  f.Seconds(0.5f);
+  const Vec3 later = f.Get("Head").transform()->position();
+  EXPECT_NEAR(later.x - now.x, 0.5f, 0.03f) << "still carried";
+  EXPECT_EQ(f.RayName(later + Vec3{0, 3, 0}, {0, -1, 0}, 10), "Head");
+}
+
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "fixture.h"
 #include "platform/game_object.h"
@@ -107,3 +110,49 @@ TEST(Triggers, ADestroyedVisitorEndsWithoutAnExitAndNothingDangles) {
 }
 
 }  // namespace
+
+// A base that hears nothing of zones, and types that add hearing below it in each way a type
+// can: derived straight from it without a Behaviour of its own, or through a Behaviour on top.
+class Deaf : public platform::Behaviour<Deaf> {};
+class HearsStayBelowADeafBase : public Deaf {
+ public:
+  std::unique_ptr<platform::Component> Clone() const override {
+    return std::make_unique<HearsStayBelowADeafBase>(*this);
+  }
+  int stays = 0;
+  void OnTriggerStay(GameObject&) override { ++stays; }
+};
+class HearsExitOnly : public platform::Behaviour<HearsExitOnly> {
+ public:
+  int exits = 0;
+  void OnTriggerExit(GameObject&) override { ++exits; }
+};
+class ThroughItsOwnBehaviour : public platform::Behaviour<ThroughItsOwnBehaviour, HearsExitOnly> {};
+
+TEST(Triggers, EveryTypeThatHearsZonesIsCalledWhateverItDerivesThrough) {
+  Zone f;
+  GameObject& player = f.Get("Player");
+  auto* stay = player.AddComponent<HearsStayBelowADeafBase>();
+  auto* exit = player.AddComponent<HearsExitOnly>();
+  auto* through = player.AddComponent<ThroughItsOwnBehaviour>();
+  player.AddComponent<Deaf>();
+  f.Steps(3);
+  EXPECT_EQ(stay->stays, 3);
+  player.transform()->SetPosition({5, 0.05f, 0});
+  f.Steps(2);
+  EXPECT_EQ(stay->stays, 3);
+  EXPECT_EQ(exit->exits, 1);
+  EXPECT_EQ(through->exits, 1);
+  EXPECT_EQ(f.playerLog().Count("exit:PlankBubble"), 1);
+}
+
+TEST(Triggers, ACopyOfAnObjectThatHearsZonesHearsThemToo) {
+  Zone f;
+  GameObject* copy = f.scene().Instantiate(f.Get("Player"), {0, 0.05f, 0.5f}, {});
+  copy->name = "Copy";
+  // A copied log would share the original's lines.
+  The<TriggerLog>(*copy).lines = std::make_shared<std::vector<std::string>>();
+  f.Steps(2);
+  EXPECT_EQ(The<TriggerLog>(*copy).Count("stay:PlankBubble"), 2);
+  EXPECT_EQ(f.zoneLog().Count("stay:Copy"), 2);
+}
