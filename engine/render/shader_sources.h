@@ -14,7 +14,9 @@ inline constexpr int kPointLightVariants[] = {0, 2, 4, 8};
 // Lit surfaces: ambient, one directional moonlight, up to eight point lights, emission, then
 // exponential fog by the distance from the camera. Compiled with and without a texture
 // ("#define TEXTURED" first): a software rasteriser pays for a texture read even on the side
-// of a branch that is not taken; and with "#define POINT_LIGHTS n" for each light variant.
+// of a branch that is not taken; and with "#define POINT_LIGHTS n" for each light variant. The
+// textured variant also draws the surface patterns (wood, canvas, gravel, painted metal), whose
+// coordinates the vertex shader makes from the faces themselves.
 //
 // The light is summed per vertex and the fragment only multiplies it in. A browser drawing in
 // software (and a phone's GPU at full resolution) spends most of a frame on fragments: the
@@ -40,6 +42,9 @@ uniform vec3 uMoonColor;
 uniform vec4 uPointPosition[POINT_LIGHTS];  // xyz, range; unused ones have no colour
 uniform vec3 uPointColor[POINT_LIGHTS];
 #endif
+#ifdef TEXTURED
+uniform float uPatternScale;  // repeats of a surface pattern per metre; 0: the mesh's own uvs
+#endif
 out vec3 vLight;
 out vec2 vUv;
 out vec4 vColor;
@@ -62,6 +67,18 @@ void main() {
 #endif
   vLight = light;
   vUv = vec2(aUv.x, 1.0 - aUv.y);
+#ifdef TEXTURED
+  // A pattern lies flat on each face, projected along the axis the face looks down, in the
+  // object's own metres: the meshes are built from boxes with no coordinates of their own, and
+  // the grain stays on a door as it swings. Worked out per corner (a face's corners share its
+  // normal), so the fragment still reads one texel and nothing else.
+  vec3 metres = aPosition * vec3(length(uModel[0].xyz), length(uModel[1].xyz),
+                                 length(uModel[2].xyz));
+  vec3 axis = abs(aNormal);
+  vec2 planar = axis.x >= max(axis.y, axis.z) ? metres.zy
+                                              : (axis.y >= axis.z ? metres.xz : metres.xy);
+  if (uPatternScale > 0.0) vUv = planar * uPatternScale;
+#endif
   vColor = aColor;
   vFog = exp(-uFogDensity * distance(world.xyz, uCameraPosition));
   gl_Position = uViewProjection * world;

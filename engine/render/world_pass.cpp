@@ -5,6 +5,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/render_context.h"
+#include "platform/surface_pattern.h"
 
 namespace engine::render {
 
@@ -151,8 +152,14 @@ void WorldPass::DrawList(const std::vector<draw::MeshDraw>& list, const draw::Fr
     }
     if (d.surface.material != lastMaterial) {
       const platform::Color c = d.surface.color, e = d.surface.emission;
-      glUniform4f(p->color, c.r, c.g, c.b, c.a);
+      const bool patterned = texture && d.surface.pattern != platform::SurfacePattern::None;
+      // A pattern's texels sit around half: the gain gives back the material's brightness.
+      const float gain = patterned ? platform::kSurfacePatternGain : 1.0f;
+      glUniform4f(p->color, c.r * gain, c.g * gain, c.b * gain, c.a);
       glUniform3f(p->emission, e.r, e.g, e.b);
+      if (texture)
+        glUniform1f(p->patternScale,
+                    patterned ? 1.0f / platform::SurfacePatternTile(d.surface.pattern) : 0.0f);
       lastMaterial = d.surface.material;
       ++gpu.stats.stateChanges;
     }
