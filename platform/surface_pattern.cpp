@@ -98,10 +98,11 @@ Rgb Canvas(float x, float y, uint32_t seed) {
   return {value, value, value};
 }
 
-// Stones: a jittered grid that wraps, each texel taking the nearest stone's shade, the gaps
-// between stones dark; each stone a little warmer or cooler than the next.
+// Loose stones: points scattered over a grid that wraps (anywhere in their cell, so no rows
+// show), each texel taking the nearest stone's shade, the gaps between stones in shadow, and
+// grit between.
 Rgb Gravel(float x, float y, uint32_t seed) {
-  constexpr int kCells = 22;
+  constexpr int kCells = 26;
   const float u = x * kCells, v = y * kCells;
   const int ci = int(std::floor(u)), cj = int(std::floor(v));
   float f1 = 1e9f, f2 = 1e9f;
@@ -111,8 +112,8 @@ Rgb Gravel(float x, float y, uint32_t seed) {
       const int i = ci + di, j = cj + dj;
       const uint32_t id =
           Mix(uint32_t(Wrap(i, kCells)) * 0x27d4eb2fu ^ Mix(uint32_t(Wrap(j, kCells)) + seed));
-      const float px = float(i) + 0.15f + 0.7f * Unit(id);
-      const float py = float(j) + 0.15f + 0.7f * Unit(Mix(id));
+      const float px = float(i) + Unit(id);
+      const float py = float(j) + Unit(Mix(id));
       const float d = std::hypot(u - px, v - py);
       if (d < f1) {
         f2 = f1;
@@ -122,13 +123,13 @@ Rgb Gravel(float x, float y, uint32_t seed) {
         f2 = d;
       }
     }
-  const float shade = 0.7f + 0.6f * Unit(Mix(nearest ^ 0x51ed270bu));
-  const float gap = Smooth(0.0f, 0.22f, f2 - f1);
-  const float rounded = 1.0f - 0.25f * std::min(1.0f, f1 * 1.3f);  // lit on top, darker at edges
-  const float grit = 0.9f + 0.2f * Noise(x, y, 64, 64, seed + 5u);
-  const float value = shade * (0.35f + 0.65f * gap) * rounded * grit;
-  const float warm = (Unit(Mix(nearest ^ 0x2545f491u)) - 0.5f) * 0.12f;
-  return {value * (1 + warm), value, value * (1 - warm)};
+  const float shade = 0.65f + 0.7f * Unit(Mix(nearest ^ 0x51ed270bu));
+  const float gap = Smooth(0.0f, 0.3f, f2 - f1);
+  const float rounded = 1.0f - 0.3f * std::min(1.0f, f1);  // lit on top, darker at the edges
+  const float grit = 0.85f + 0.3f * Noise(x, y, 64, 64, seed + 5u);
+  const float patches = 0.9f + 0.2f * Fbm(x, y, 3, 3, 3, seed + 9u);
+  const float value = shade * (0.55f + 0.45f * gap) * rounded * grit * patches;
+  return {value, value, value};
 }
 
 // Paint over iron: an even coat, slightly mottled, chipped through to dark metal in patches, and

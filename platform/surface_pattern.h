@@ -1,8 +1,8 @@
 #pragma once
 // The textures of what surfaces are made of: wood grain, canvas weave, gravel, painted metal.
 // The game draws them itself from noise, seeded, so every run and every machine starts with the
-// same texels and no image file ships with it. Each is a small square that tiles seamlessly,
-// grey (gravel a little tinted), so that it modulates a material's own colour.
+// same texels and no image file ships with it. Each is a small grey square that tiles
+// seamlessly, so that it modulates a material's own colour.
 #include <cstdint>
 #include <memory>
 

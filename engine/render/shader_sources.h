@@ -15,8 +15,9 @@ inline constexpr int kPointLightVariants[] = {0, 2, 4, 8};
 // exponential fog by the distance from the camera. Compiled with and without a texture
 // ("#define TEXTURED" first): a software rasteriser pays for a texture read even on the side
 // of a branch that is not taken; and with "#define POINT_LIGHTS n" for each light variant. The
-// textured variant also draws the surface patterns (wood, canvas, gravel, painted metal), whose
-// coordinates the vertex shader makes from the faces themselves.
+// textured variant also draws the surface patterns (wood, canvas, gravel, painted metal) on the
+// coordinates the mesh cache gives a mesh that has none: worked out once at upload, as a
+// software rasteriser shades the vertices on one thread and every instruction there shows.
 //
 // The light is summed per vertex and the fragment only multiplies it in. A browser drawing in
 // software (and a phone's GPU at full resolution) spends most of a frame on fragments: the
@@ -43,11 +44,15 @@ uniform vec4 uPointPosition[POINT_LIGHTS];  // xyz, range; unused ones have no c
 uniform vec3 uPointColor[POINT_LIGHTS];
 #endif
 #ifdef TEXTURED
-uniform float uPatternScale;  // repeats of a surface pattern per metre; 0: the mesh's own uvs
+// The mesh's coordinates scaled and moved: (1, -1, 0, 1) for a picture's, which run down from
+// its top; a pattern's repeats per metre for the faces' own (see MeshCache).
+uniform vec4 uUvTransform;
 #endif
-out vec3 vLight;
+uniform vec4 uColor;
+// The light times the colours, worked out per vertex: the fragment has the fewest inputs to
+// interpolate and only the texel to multiply in.
+out vec4 vShade;
 out vec2 vUv;
-out vec4 vColor;
 out float vFog;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
@@ -65,21 +70,13 @@ void main() {
     light += uPointColor[i] * lambert * x * x;
   }
 #endif
-  vLight = light;
-  vUv = vec2(aUv.x, 1.0 - aUv.y);
+  vec4 surface = uColor * aColor;
+  vShade = vec4(surface.rgb * light, surface.a);
 #ifdef TEXTURED
-  // A pattern lies flat on each face, projected along the axis the face looks down, in the
-  // object's own metres: the meshes are built from boxes with no coordinates of their own, and
-  // the grain stays on a door as it swings. Worked out per corner (a face's corners share its
-  // normal), so the fragment still reads one texel and nothing else.
-  vec3 metres = aPosition * vec3(length(uModel[0].xyz), length(uModel[1].xyz),
-                                 length(uModel[2].xyz));
-  vec3 axis = abs(aNormal);
-  vec2 planar = axis.x >= max(axis.y, axis.z) ? metres.zy
-                                              : (axis.y >= axis.z ? metres.xz : metres.xy);
-  if (uPatternScale > 0.0) vUv = planar * uPatternScale;
+  vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+#else
+  vUv = vec2(0.0);
 #endif
-  vColor = aColor;
   vFog = exp(-uFogDensity * distance(world.xyz, uCameraPosition));
   gl_Position = uViewProjection * world;
 }
@@ -87,11 +84,9 @@ void main() {
 
 inline constexpr const char* kMeshFragment = R"(
 precision highp float;
-in vec3 vLight;
+in vec4 vShade;
 in vec2 vUv;
-in vec4 vColor;
 in float vFog;
-uniform vec4 uColor;
 uniform vec3 uEmission;
 #ifdef TEXTURED
 uniform sampler2D uTexture;
@@ -100,11 +95,11 @@ uniform vec3 uFogColor;
 uniform vec4 uTint;  // the UI's veil over the world, folded in (alpha 0: none)
 out vec4 fragColor;
 void main() {
-  vec4 base = uColor * vColor;
+  vec4 base = vShade;
 #ifdef TEXTURED
   base *= texture(uTexture, vUv);
 #endif
-  vec3 color = base.rgb * vLight + uEmission;
+  vec3 color = base.rgb + uEmission;
   // The screen holds no more than white: a glow past it is white under the veil too.
   vec3 shown = clamp(mix(uFogColor, color, vFog), 0.0, 1.0);
   fragColor = vec4(mix(shown, uTint.rgb, uTint.a), base.a);
@@ -236,9 +231,8 @@ void main() {
 // to the red channel (additive blending), so the picture read back counts them per pixel.
 inline constexpr const char* kCountFragment = R"(
 precision mediump float;
-in vec3 vLight;
+in vec4 vShade;
 in vec2 vUv;
-in vec4 vColor;
 in float vFog;
 out vec4 fragColor;
 void main() {

@@ -12,6 +12,7 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/scene.h"
+#include "scenes/blockout.h"
 #include "scenes/carnival/decor_kit.h"
 #include "scenes/carnival/glow_and_shadow.h"
 #include "scenes/carnival/item_glint.h"
@@ -44,15 +45,6 @@ void SetMesh(GameObject* g, std::shared_ptr<const platform::Mesh> mesh) {
 void SetMaterial(GameObject* g, std::shared_ptr<const platform::Material> m) {
   if (!g) return;
   if (auto* r = g->GetComponent<platform::MeshRenderer>()) r->material = std::move(m);
-}
-
-// Its material, as it was, with the grain of what it is made of.
-void MadeOf(GameObject* g, platform::SurfacePattern pattern) {
-  auto* r = g ? g->GetComponent<platform::MeshRenderer>() : nullptr;
-  if (!r || !r->material) return;
-  auto m = std::make_shared<platform::Material>(*r->material);
-  m->pattern = pattern;
-  r->material = std::move(m);
 }
 
 Color ColourOfRenderer(const GameObject* g) {
