@@ -144,14 +144,12 @@ Rgb PaintedMetal(float x, float y, uint32_t seed) {
     const float angle = Unit(Mix(h + 1u)) * kPi;
     const float length = 0.08f + 0.2f * Unit(Mix(h + 2u));
     const float dx = std::cos(angle), dy = std::sin(angle);
-    // The nearest of the scratch's repeats, so that it wraps with the tile.
-    for (int oy = -1; oy <= 1; ++oy)
-      for (int ox = -1; ox <= 1; ++ox) {
-        const float rx = x + float(ox) - ax, ry = y + float(oy) - ay;
-        const float t = std::clamp(rx * dx + ry * dy, 0.0f, length);
-        const float d = std::hypot(rx - dx * t, ry - dy * t);
-        scratch = std::max(scratch, 1.0f - Smooth(0.0f, 1.2f / kSurfacePatternSize, d));
-      }
+    // From the scratch's start to here the short way round the tile, so that it wraps with the
+    // tile (a scratch is shorter than half of it).
+    const float rx = x - ax - std::round(x - ax), ry = y - ay - std::round(y - ay);
+    const float t = std::clamp(rx * dx + ry * dy, 0.0f, length);
+    const float d = std::hypot(rx - dx * t, ry - dy * t);
+    scratch = std::max(scratch, 1.0f - Smooth(0.0f, 1.2f / kSurfacePatternSize, d));
   }
   const float value = (1.0f + 0.14f * mottle) * (1.0f - 0.45f * chips) * (1.0f + 0.3f * scratch);
   return {value, value, value};

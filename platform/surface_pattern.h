@@ -10,7 +10,7 @@
 
 namespace platform {
 
-inline constexpr int kSurfacePatternSize = 128;
+inline constexpr int kSurfacePatternSize = 256;
 
 // Texels hold a pattern at half its strength so that it can brighten a surface as well as darken
 // it: each channel's mean is 0.5, and the renderer multiplies the colour by this gain, which

@@ -212,11 +212,13 @@ const GpuTexture& TextureCache::Get(const std::shared_ptr<const platform::Textur
                  GL_UNSIGNED_BYTE, texture->rgba.data());
   }
   glGenerateMipmap(GL_TEXTURE_2D);
-  // A pattern reads the one mip level nearest its size: blending two levels more than doubles
-  // the cost of every textured pixel in software, and a fine grain hides the step between them.
+  // A pattern reads one texel of the mip level nearest its size: filtering between texels, or
+  // between levels, costs a software rasteriser most of a texel read again on every patterned
+  // pixel (a fifth of a carnival frame each), and the patterns' texels are small enough (4 mm)
+  // that a grain hides the difference.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                  grey ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+                  grey ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, grey ? GL_NEAREST : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   return entry.gpu;

@@ -61,7 +61,7 @@ class TextureCache {
   TextureCache& operator=(const TextureCache&) = delete;
   ~TextureCache();
   // A texture of no pixels (or a size that does not match its data) gets id 0. `grey`: a
-  // surface pattern, kept as one channel that reads as grey, with a cheaper filter.
+  // surface pattern, kept as one channel that reads as grey, read texel by texel.
   const GpuTexture& Get(const std::shared_ptr<const platform::Texture>& texture, bool grey = false);
   void Sweep();
   void Forget() { entries_.clear(); }
