@@ -30,8 +30,9 @@ float Lattice(int i, int j, uint32_t seed) {
   return Unit(Mix(uint32_t(i) * 0x9e3779b1u ^ Mix(uint32_t(j) + seed)));
 }
 
+// Cells one step outside the tile, on either side, are the ones on its other edge.
 int Wrap(int i, int n) {
-  return ((i % n) + n) % n;
+  return i < 0 ? i + n : (i >= n ? i - n : i);
 }
 
 // Value noise over the unit square, `nx` by `ny` cells across it, that wraps at its edges: the
@@ -114,7 +115,7 @@ Rgb Gravel(float x, float y, uint32_t seed) {
           Mix(uint32_t(Wrap(i, kCells)) * 0x27d4eb2fu ^ Mix(uint32_t(Wrap(j, kCells)) + seed));
       const float px = float(i) + Unit(id);
       const float py = float(j) + Unit(Mix(id));
-      const float d = std::hypot(u - px, v - py);
+      const float d = std::sqrt((u - px) * (u - px) + (v - py) * (v - py));
       if (d < f1) {
         f2 = f1;
         f1 = d;
@@ -134,22 +135,34 @@ Rgb Gravel(float x, float y, uint32_t seed) {
 
 // Paint over iron: an even coat, slightly mottled, chipped through to dark metal in patches, and
 // fine scratches that catch the light.
-Rgb PaintedMetal(float x, float y, uint32_t seed) {
+struct Scratch {
+  float x, y, dx, dy, length;
+};
+constexpr int kScratches = 14;
+
+std::array<Scratch, kScratches> Scratches(uint32_t seed) {
+  std::array<Scratch, kScratches> out{};
+  for (int k = 0; k < kScratches; ++k) {
+    const uint32_t h = Mix(seed + 977u * uint32_t(k + 1));
+    const float angle = Unit(Mix(h + 1u)) * kPi;
+    out[size_t(k)] = {Unit(h), Unit(Mix(h)), std::cos(angle), std::sin(angle),
+                      0.08f + 0.2f * Unit(Mix(h + 2u))};
+  }
+  return out;
+}
+
+Rgb PaintedMetal(float x, float y, uint32_t seed, const std::array<Scratch, kScratches>& scratches,
+                 float texel) {
   const float mottle = Fbm(x, y, 4, 4, 4, seed) - 0.5f;
   const float chips = Smooth(0.64f, 0.7f, Fbm(x, y, 5, 5, 4, seed + 3u));
   float scratch = 0;
-  for (int k = 0; k < 14; ++k) {
-    const uint32_t h = Mix(seed + 977u * uint32_t(k + 1));
-    const float ax = Unit(h), ay = Unit(Mix(h));
-    const float angle = Unit(Mix(h + 1u)) * kPi;
-    const float length = 0.08f + 0.2f * Unit(Mix(h + 2u));
-    const float dx = std::cos(angle), dy = std::sin(angle);
+  for (const Scratch& s : scratches) {
     // From the scratch's start to here the short way round the tile, so that it wraps with the
     // tile (a scratch is shorter than half of it).
-    const float rx = x - ax - std::round(x - ax), ry = y - ay - std::round(y - ay);
-    const float t = std::clamp(rx * dx + ry * dy, 0.0f, length);
-    const float d = std::hypot(rx - dx * t, ry - dy * t);
-    scratch = std::max(scratch, 1.0f - Smooth(0.0f, 1.2f / kSurfacePatternSize, d));
+    const float rx = x - s.x - std::round(x - s.x), ry = y - s.y - std::round(y - s.y);
+    const float t = std::clamp(rx * s.dx + ry * s.dy, 0.0f, s.length);
+    const float ex = rx - s.dx * t, ey = ry - s.dy * t;
+    scratch = std::max(scratch, 1.0f - Smooth(0.0f, 1.2f * texel, std::sqrt(ex * ex + ey * ey)));
   }
   const float value = (1.0f + 0.14f * mottle) * (1.0f - 0.45f * chips) * (1.0f + 0.3f * scratch);
   return {value, value, value};
@@ -161,6 +174,7 @@ Texture MakeSurfacePattern(SurfacePattern pattern, uint32_t seed, int size) {
   Texture t;
   if (pattern == SurfacePattern::None || size <= 0) return t;
   std::vector<Rgb> texels(size_t(size) * size_t(size));
+  const auto scratches = Scratches(seed);
   double sum[3] = {0, 0, 0};
   for (int row = 0; row < size; ++row)
     for (int col = 0; col < size; ++col) {
@@ -177,7 +191,7 @@ Texture MakeSurfacePattern(SurfacePattern pattern, uint32_t seed, int size) {
           c = Gravel(x, y, seed);
           break;
         case SurfacePattern::PaintedMetal:
-          c = PaintedMetal(x, y, seed);
+          c = PaintedMetal(x, y, seed, scratches, 1.0f / float(size));
           break;
         case SurfacePattern::None:
           break;
