@@ -30,11 +30,18 @@ struct Mesh {
   unsigned revision = 0;
 };
 
+// What a surface is made of, for the small tiling textures the game generates at start-up
+// (platform/surface_pattern.h). The renderer lays them along each face in metres, so a mesh
+// needs no texture coordinates for them; they modulate the colour around its own brightness.
+enum class SurfacePattern { None, Wood, Canvas, Gravel, PaintedMetal };
+
 struct Material {
   std::string name;
   Color color;
   Color emission{0, 0, 0, 1};
   std::shared_ptr<const Texture> texture;  // optional; multiplied with the colour
+  // Ignored when the material has a texture of its own.
+  SurfacePattern pattern = SurfacePattern::None;
 };
 
 class MeshFilter : public Behaviour<MeshFilter> {

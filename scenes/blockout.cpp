@@ -59,4 +59,12 @@ platform::GameObject* MakeBox(platform::Scene& scene, const std::string& name, V
   return g;
 }
 
+void MadeOf(platform::GameObject* object, platform::SurfacePattern pattern) {
+  auto* r = object ? object->GetComponent<platform::MeshRenderer>() : nullptr;
+  if (!r || !r->material) return;
+  auto m = std::make_shared<platform::Material>(*r->material);
+  m->pattern = pattern;
+  r->material = std::move(m);
+}
+
 }  // namespace scenes

@@ -25,4 +25,8 @@ platform::GameObject* MakeBox(platform::Scene& scene, const std::string& name,
                               bool solid, platform::Transform* parent = nullptr,
                               platform::Vec3 offset = platform::Vec3::Zero());
 
+// Gives the drawn object a copy of its material with the grain of what it is made of (its
+// colour and everything else kept).
+void MadeOf(platform::GameObject* object, platform::SurfacePattern pattern);
+
 }  // namespace scenes

@@ -57,7 +57,10 @@ struct Surface {
   const platform::Material* material = nullptr;  // identity for the sort and the backend's state
   Color color;
   Color emission;
+  // The material's own texture, on the mesh's coordinates; or, for a material of a pattern
+  // (and no texture), the pattern's, laid along each face in metres.
   std::shared_ptr<const platform::Texture> texture;
+  platform::SurfacePattern pattern = platform::SurfacePattern::None;
 };
 
 struct MeshDraw {

@@ -9,6 +9,7 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/scene_manager.h"
+#include "platform/surface_pattern.h"
 #include "platform/transform.h"
 #include "platform/ui.h"
 
@@ -405,6 +406,9 @@ void DrawListBuilder::BuildWorld(const platform::SceneManager& scenes, FrameList
         d.surface.texture = material->texture;
         translucent = translucent || t.translucent;
       }
+    } else if (material->pattern != platform::SurfacePattern::None) {
+      d.surface.texture = platform::SurfacePatternTexture(material->pattern);
+      d.surface.pattern = material->pattern;
     }
     d.mirrored = d.world.Determinant3() < 0;
     d.distance = (center - cameraPosition).Magnitude();

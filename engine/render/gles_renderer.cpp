@@ -41,6 +41,7 @@ void Locate(MeshProgram& p) {
   p.fogColor = at("uFogColor");
   p.fogDensity = at("uFogDensity");
   p.tint = at("uTint");
+  p.uvTransform = at("uUvTransform");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/render/gpu_cache.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -46,6 +47,17 @@ bool WoundTheOtherWay(const platform::Mesh& mesh, const std::vector<unsigned>& i
   return disagree > agree;
 }
 
+// Where a vertex lies on its face's plane, in the mesh's own units (metres): projected along the
+// axis the face looks down, so a pattern lies flat on a box's every side, with its v up the walls.
+// The corners of a flat face share its normal and so its projection; a rounded mesh changes
+// projection where its normals turn past 45 degrees, which a grain hides.
+platform::Vec2 PlanarUv(platform::Vec3 p, platform::Vec3 normal) {
+  const float x = std::abs(normal.x), y = std::abs(normal.y), z = std::abs(normal.z);
+  if (x >= y && x >= z) return {p.z, p.y};
+  if (y >= z) return {p.x, p.z};
+  return {p.x, p.y};
+}
+
 }  // namespace
 
 MeshCache::~MeshCache() {
@@ -86,6 +98,9 @@ void MeshCache::Upload(const platform::Mesh& mesh, Entry& entry) {
   if (WoundTheOtherWay(mesh, indices))
     for (size_t t = 0; t + 2 < indices.size(); t += 3) std::swap(indices[t + 1], indices[t + 2]);
 
+  // A mesh with no coordinates of its own (every box-built one) gets the faces' own, for the
+  // surface patterns.
+  const bool ownUvs = mesh.uvs.size() == n;
   std::vector<Vertex> vertices(n);
   glm::vec3 lo(mesh.vertices[0].x, mesh.vertices[0].y, mesh.vertices[0].z), hi = lo;
   for (size_t i = 0; i < n; ++i) {
@@ -100,7 +115,7 @@ void MeshCache::Upload(const platform::Mesh& mesh, Entry& entry) {
     v.normal[0] = nn.x;
     v.normal[1] = nn.y;
     v.normal[2] = nn.z;
-    const platform::Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : platform::Vec2{};
+    const platform::Vec2 uv = ownUvs ? mesh.uvs[i] : PlanarUv(p, nn);
     v.uv[0] = uv.x;
     v.uv[1] = uv.y;
     const platform::Color c = i < mesh.colors.size() ? mesh.colors[i] : platform::Color{};
@@ -163,12 +178,14 @@ TextureCache::~TextureCache() {
     if (entry.gpu.id) glDeleteTextures(1, &entry.gpu.id);
 }
 
-const GpuTexture& TextureCache::Get(const std::shared_ptr<const platform::Texture>& texture) {
+const GpuTexture& TextureCache::Get(const std::shared_ptr<const platform::Texture>& texture,
+                                    bool grey) {
   Entry& entry = entries_[texture.get()];
   if (SameObject(entry.source, texture) && entry.width == texture->width &&
-      entry.height == texture->height)
+      entry.height == texture->height && entry.grey == grey)
     return entry.gpu;
   entry.source = texture;
+  entry.grey = grey;
   entry.width = texture->width;
   entry.height = texture->height;
   if (entry.gpu.id) glDeleteTextures(1, &entry.gpu.id);
@@ -184,11 +201,24 @@ const GpuTexture& TextureCache::Get(const std::shared_ptr<const platform::Textur
   glGenTextures(1, &entry.gpu.id);
   glBindTexture(GL_TEXTURE_2D, entry.gpu.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, texture->rgba.data());
+  if (grey) {
+    // One channel (the texture's green): a software rasteriser reads a quarter of the bytes.
+    std::vector<unsigned char> level(size_t(texture->width) * size_t(texture->height));
+    for (size_t i = 0; i < level.size(); ++i) level[i] = texture->rgba[i * 4 + 1];
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, texture->width, texture->height, 0, GL_LUMINANCE,
+                 GL_UNSIGNED_BYTE, level.data());
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, texture->rgba.data());
+  }
   glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // A pattern reads one texel of the mip level nearest its size: filtering between texels, or
+  // between levels, costs a software rasteriser most of a texel read again on every patterned
+  // pixel (a fifth of a carnival frame each), and the patterns' texels are small enough (4 mm)
+  // that a grain hides the difference.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  grey ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, grey ? GL_NEAREST : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   return entry.gpu;

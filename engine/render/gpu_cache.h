@@ -60,8 +60,9 @@ class TextureCache {
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
   ~TextureCache();
-  // A texture of no pixels (or a size that does not match its data) gets id 0.
-  const GpuTexture& Get(const std::shared_ptr<const platform::Texture>& texture);
+  // A texture of no pixels (or a size that does not match its data) gets id 0. `grey`: a
+  // surface pattern, kept as one channel that reads as grey, read texel by texel.
+  const GpuTexture& Get(const std::shared_ptr<const platform::Texture>& texture, bool grey = false);
   void Sweep();
   void Forget() { entries_.clear(); }
 
@@ -69,6 +70,7 @@ class TextureCache {
   struct Entry {
     std::weak_ptr<const platform::Texture> source;
     int width = 0, height = 0;
+    bool grey = false;
     GpuTexture gpu;
   };
   std::unordered_map<const platform::Texture*, Entry> entries_;

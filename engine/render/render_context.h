@@ -22,7 +22,7 @@ struct MeshProgram {
   bool failed = false;
   int pointLights = 0;
   GLint model, normalMatrix, viewProjection, color, emission, texture, ambient, moonDirection,
-      moonColor, pointPosition, pointColor, cameraPosition, fogColor, fogDensity, tint;
+      moonColor, pointPosition, pointColor, cameraPosition, fogColor, fogDensity, tint, uvTransform;
 };
 
 struct RenderContext {

@@ -14,7 +14,10 @@ inline constexpr int kPointLightVariants[] = {0, 2, 4, 8};
 // Lit surfaces: ambient, one directional moonlight, up to eight point lights, emission, then
 // exponential fog by the distance from the camera. Compiled with and without a texture
 // ("#define TEXTURED" first): a software rasteriser pays for a texture read even on the side
-// of a branch that is not taken; and with "#define POINT_LIGHTS n" for each light variant.
+// of a branch that is not taken; and with "#define POINT_LIGHTS n" for each light variant. The
+// textured variant also draws the surface patterns (wood, canvas, gravel, painted metal) on the
+// coordinates the mesh cache gives a mesh that has none: worked out once at upload, as a
+// software rasteriser shades the vertices on one thread and every instruction there shows.
 //
 // The light is summed per vertex and the fragment only multiplies it in. A browser drawing in
 // software (and a phone's GPU at full resolution) spends most of a frame on fragments: the
@@ -40,9 +43,16 @@ uniform vec3 uMoonColor;
 uniform vec4 uPointPosition[POINT_LIGHTS];  // xyz, range; unused ones have no colour
 uniform vec3 uPointColor[POINT_LIGHTS];
 #endif
-out vec3 vLight;
+#ifdef TEXTURED
+// The mesh's coordinates scaled and moved: (1, -1, 0, 1) for a picture's, which run down from
+// its top; a pattern's repeats per metre for the faces' own (see MeshCache).
+uniform vec4 uUvTransform;
+#endif
+uniform vec4 uColor;
+// The light times the colours, worked out per vertex: the fragment has the fewest inputs to
+// interpolate and only the texel to multiply in.
+out vec4 vShade;
 out vec2 vUv;
-out vec4 vColor;
 out float vFog;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
@@ -60,9 +70,13 @@ void main() {
     light += uPointColor[i] * lambert * x * x;
   }
 #endif
-  vLight = light;
-  vUv = vec2(aUv.x, 1.0 - aUv.y);
-  vColor = aColor;
+  vec4 surface = uColor * aColor;
+  vShade = vec4(surface.rgb * light, surface.a);
+#ifdef TEXTURED
+  vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+#else
+  vUv = vec2(0.0);
+#endif
   vFog = exp(-uFogDensity * distance(world.xyz, uCameraPosition));
   gl_Position = uViewProjection * world;
 }
@@ -70,11 +84,9 @@ void main() {
 
 inline constexpr const char* kMeshFragment = R"(
 precision highp float;
-in vec3 vLight;
+in vec4 vShade;
 in vec2 vUv;
-in vec4 vColor;
 in float vFog;
-uniform vec4 uColor;
 uniform vec3 uEmission;
 #ifdef TEXTURED
 uniform sampler2D uTexture;
@@ -83,11 +95,11 @@ uniform vec3 uFogColor;
 uniform vec4 uTint;  // the UI's veil over the world, folded in (alpha 0: none)
 out vec4 fragColor;
 void main() {
-  vec4 base = uColor * vColor;
+  vec4 base = vShade;
 #ifdef TEXTURED
   base *= texture(uTexture, vUv);
 #endif
-  vec3 color = base.rgb * vLight + uEmission;
+  vec3 color = base.rgb + uEmission;
   // The screen holds no more than white: a glow past it is white under the veil too.
   vec3 shown = clamp(mix(uFogColor, color, vFog), 0.0, 1.0);
   fragColor = vec4(mix(shown, uTint.rgb, uTint.a), base.a);
@@ -219,9 +231,8 @@ void main() {
 // to the red channel (additive blending), so the picture read back counts them per pixel.
 inline constexpr const char* kCountFragment = R"(
 precision mediump float;
-in vec3 vLight;
+in vec4 vShade;
 in vec2 vUv;
-in vec4 vColor;
 in float vFog;
 out vec4 fragColor;
 void main() {

@@ -5,6 +5,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/render_context.h"
+#include "platform/surface_pattern.h"
 
 namespace engine::render {
 
@@ -121,7 +122,8 @@ void WorldPass::DrawList(const std::vector<draw::MeshDraw>& list, const draw::Fr
     const GpuMesh& mesh = gpu.meshes->Get(d.mesh);
     if (!mesh.drawable) continue;
     GLuint texture = 0;
-    if (d.surface.texture) texture = gpu.textures->Get(d.surface.texture).id;
+    const bool patterned = d.surface.pattern != platform::SurfacePattern::None;
+    if (d.surface.texture) texture = gpu.textures->Get(d.surface.texture, patterned).id;
     const MeshProgram* p = gpu.countOverdraw ? gpu.Count() : gpu.Mesh(texture != 0, d.lightCount);
     if (!p) continue;
     if (p != program) {
@@ -151,8 +153,16 @@ void WorldPass::DrawList(const std::vector<draw::MeshDraw>& list, const draw::Fr
     }
     if (d.surface.material != lastMaterial) {
       const platform::Color c = d.surface.color, e = d.surface.emission;
-      glUniform4f(p->color, c.r, c.g, c.b, c.a);
+      // A pattern's texels sit around half: the gain gives back the material's brightness.
+      const float gain = patterned && texture ? platform::kSurfacePatternGain : 1.0f;
+      glUniform4f(p->color, c.r * gain, c.g * gain, c.b * gain, c.a);
       glUniform3f(p->emission, e.r, e.g, e.b);
+      if (patterned && texture) {
+        const float repeats = 1.0f / platform::SurfacePatternTile(d.surface.pattern);
+        glUniform4f(p->uvTransform, repeats, repeats, 0, 0);
+      } else if (texture) {
+        glUniform4f(p->uvTransform, 1, -1, 0, 1);  // a picture's rows run down from its top
+      }
       lastMaterial = d.surface.material;
       ++gpu.stats.stateChanges;
     }

@@ -73,7 +73,7 @@ void Fence(StaticBatch& batch, const level::BlockSpec& wall) {
       const Area* a = AreaNamed(area);
       Color paint = a ? (i % 2 ? a->fenceA : a->fenceB) : kWeathered;
       paint = Shade(paint, 0.85f + 0.15f * Hash(mid.z, mid.x));
-      MeshBuilder& b = batch.At(area, Materials().paint);
+      MeshBuilder& b = batch.At(area, Materials().wood);
       b.SetFrame({{face.x, 0, face.z}, turn, Vec3::One()});
       b.Box({0, h * 0.5f, 0}, {step * 0.94f, h, thick * 0.5f}, paint);
       // The pointed top, a four-sided cone.
@@ -186,21 +186,24 @@ platform::TextMesh* Sign(platform::Scene& scene, platform::Transform* root, cons
 void TicketBoothAndExit(StaticBatch& batch) {
   const Vec3 at = TicketBooth();
   const Frame frame = Placed(at, 180);  // its window looks back down the hall
-  MeshBuilder& p = batch.At("ExitHall", Materials().paint);
+  MeshBuilder& p = batch.At("ExitHall", Materials().wood);
   p.SetFrame(frame);
   const Color red{0.7f, 0.1f, 0.12f}, cream{0.93f, 0.86f, 0.7f};
   p.Box({0, 1.1f, 0}, {1.8f, 2.2f, 1.6f}, red);
   p.Box({0, 2.25f, 0}, {2.0f, 0.1f, 1.8f}, cream);
-  p.StripedTent({0, 2.3f, 0}, 1.2f, 0.3f, 1.3f, 10, red, cream);
   p.Box({0, 0.95f, 0.82f}, {1.3f, 0.08f, 0.25f}, {0.45f, 0.3f, 0.17f});  // the sill
   p.SetFrame({});
+  MeshBuilder& roof = batch.At("ExitHall", Materials().canvas);
+  roof.SetFrame(frame);
+  roof.StripedTent({0, 2.3f, 0}, 1.2f, 0.3f, 1.3f, 10, red, cream);
+  roof.SetFrame({});
   MeshBuilder& g = batch.At("ExitHall", Materials().glowWarm);
   g.SetFrame(frame);
   g.Box({0, 1.5f, 0.8f}, {1.1f, 0.9f, 0.03f}, {0.9f, 0.7f, 0.45f});  // the lit window
   g.SetFrame({});
 
   // The exit gate's arch above the fence, and its sign.
-  MeshBuilder& arch = batch.At("ExitHall", Materials().paint);
+  MeshBuilder& arch = batch.At("ExitHall", Materials().metal);
   for (float x : {-1.6f, 1.6f}) arch.Box({x, 2.6f, 19.6f}, {0.3f, 5.2f, 0.3f}, {0.55f, 0.1f, 0.1f});
   arch.Box({0, 5.0f, 19.6f}, {3.6f, 0.8f, 0.2f}, {0.15f, 0.05f, 0.05f});
   MeshBuilder& bulbs = batch.At("ExitHall", Materials().glowRed);
@@ -213,9 +216,10 @@ void TicketBoothAndExit(StaticBatch& batch) {
 
 // The water-gun game's target on the fence behind its stand, and the striker's sign board.
 void GameBoards(StaticBatch& batch) {
+  batch.At("EastRoom", Materials().wood)
+      .Box({16, 1.9f, 19.55f}, {2.6f, 2.2f, 0.1f}, {0.2f, 0.25f, 0.5f});
   MeshBuilder& p = batch.At("EastRoom", Materials().paint);
   const Color red{0.8f, 0.12f, 0.12f}, white{0.92f, 0.9f, 0.85f};
-  p.Box({16, 1.9f, 19.55f}, {2.6f, 2.2f, 0.1f}, {0.2f, 0.25f, 0.5f});
   for (int ring = 0; ring < 4; ++ring) {
     p.SetFrame({{16, 2.0f, 19.49f - 0.01f * float(ring)},
                 Quat::AngleAxis(90, Vec3::Right()),
@@ -223,7 +227,7 @@ void GameBoards(StaticBatch& batch) {
     p.Cylinder({}, 0.9f - 0.22f * float(ring), 0.01f, 24, ring % 2 ? white : red, true);
   }
   p.SetFrame({});
-  MeshBuilder& m = batch.At("MiddleRoom", Materials().paint);
+  MeshBuilder& m = batch.At("MiddleRoom", Materials().wood);
   m.Box({3, 4.55f, 8.6f}, {1.4f, 0.5f, 0.1f}, {0.55f, 0.1f, 0.1f});
 }
 

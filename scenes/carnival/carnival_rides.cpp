@@ -60,7 +60,7 @@ void WheelParts(gen::StaticBatch& batch, Parts& parts) {
   const RideSpec w = FerrisWheel();
   const float hubHeight = w.size + 1.5f;
   // The stand: two A-frames either side of the wheel.
-  MeshBuilder& stand = batch.At("Rides", Materials().paint);
+  MeshBuilder& stand = batch.At("Rides", Materials().metal);
   stand.SetFrame(Placed(w.position, w.facing));
   for (float z : {-1.2f, 1.2f}) {
     Strut(stand, {-w.size * 0.55f, 0, z}, {0, hubHeight, z * 0.6f}, 0.35f, kSteel);
@@ -110,7 +110,7 @@ void Wheel(platform::Scene& scene, const Parts& parts, platform::Transform* root
   ride->transform()->SetPosition(w.position);
   ride->transform()->SetRotation(Quat::AngleAxis(w.facing, Vec3::Up()));
   GameObject* wheel =
-      Drawn(scene, "FerrisWheel_Wheel", ride->transform(), parts.rim, Materials().paint);
+      Drawn(scene, "FerrisWheel_Wheel", ride->transform(), parts.rim, Materials().metal);
   wheel->transform()->SetLocalPosition({0, w.size + 1.5f, 0});
   Drawn(scene, "FerrisWheel_Bulbs", wheel->transform(), parts.rimBulbs, Materials().glowRide);
   auto* motion = ride->AddComponent<FerrisWheelMotion>();
@@ -119,14 +119,14 @@ void Wheel(platform::Scene& scene, const Parts& parts, platform::Transform* root
   motion->degreesPerSecond = w.speed;
   for (int i = 0; i < 10; ++i) {
     GameObject* g = Drawn(scene, "FerrisWheel_Car_" + std::to_string(i + 1), ride->transform(),
-                          parts.car, Materials().paint);
+                          parts.car, Materials().metal);
     motion->cars.push_back(g->transform());
   }
 }
 
 void CarouselParts(gen::StaticBatch& batch, Parts& parts) {
   const RideSpec c = Carousel();
-  MeshBuilder& base = batch.At("Rides", Materials().paint);
+  MeshBuilder& base = batch.At("Rides", Materials().wood);
   base.SetFrame(Placed(c.position, 0));
   base.Cylinder({}, c.size + 0.4f, 0.5f, 32, {0.35f, 0.2f, 0.15f});
   base.Cylinder({0, 0.5f, 0}, 0.5f, 11.5f, 12, kRideGold);  // the centre pole stays put

@@ -14,11 +14,14 @@ using platform::Color;
 using platform::Quat;
 using platform::Vec3;
 
-std::shared_ptr<const platform::Material> Make(const char* name, Color color, Color emission) {
+std::shared_ptr<const platform::Material> Make(
+    const char* name, Color color, Color emission,
+    platform::SurfacePattern pattern = platform::SurfacePattern::None) {
   auto m = std::make_shared<platform::Material>();
   m->name = name;
   m->color = color;
   m->emission = emission;
+  m->pattern = pattern;
   return m;
 }
 
@@ -44,7 +47,10 @@ MeshBuilder& In(gen::StaticBatch& batch, const std::string& group,
 const DecorMaterials& Materials() {
   static const DecorMaterials m{
       Make("Paint", {1, 1, 1}, {0, 0, 0}),
-      Make("Ground", {1, 1, 1}, {0, 0, 0}),
+      Make("Ground", {1, 1, 1}, {0, 0, 0}, platform::SurfacePattern::Gravel),
+      Make("Wood", {1, 1, 1}, {0, 0, 0}, platform::SurfacePattern::Wood),
+      Make("Canvas", {1, 1, 1}, {0, 0, 0}, platform::SurfacePattern::Canvas),
+      Make("Metal", {1, 1, 1}, {0, 0, 0}, platform::SurfacePattern::PaintedMetal),
       Make("GlowWarm", {1, 0.9f, 0.7f}, {1.0f, 0.78f, 0.45f}),
       Make("GlowRed", {1, 0.5f, 0.5f}, {1.0f, 0.25f, 0.3f}),
       Make("GlowRide", {1, 0.9f, 0.7f}, {3.0f, 2.4f, 1.4f}),
@@ -62,7 +68,8 @@ void AddBooth(gen::StaticBatch& batch, const std::string& group, Vec3 position, 
               float width, Color a, Color b, bool prizes) {
   const DecorMaterials& mat = Materials();
   const Frame frame = Placed(position, yaw);
-  MeshBuilder& p = In(batch, group, mat.paint, frame);
+  MeshBuilder& p = In(batch, group, mat.wood, frame);
+  MeshBuilder& cloth = In(batch, group, mat.canvas, frame);
   const float w = width;
   // Local +z is the front: the counter, then the booth's floor, the back wall against the fence.
   p.Box({0, 0.55f, 0.45f}, {w, 1.1f, 0.35f}, Darker(a, 0.9f));
@@ -81,18 +88,18 @@ void AddBooth(gen::StaticBatch& batch, const std::string& group, Vec3 position, 
   for (int i = 0; i < stripes; ++i) {
     const Color c = i % 2 ? b : a;
     const float x = -(w + 0.3f) * 0.5f + sw * (float(i) + 0.5f);
-    p.SetFrame(
+    cloth.SetFrame(
         Frame{{x, 3.0f, 0.1f}, Quat::AngleAxis(22, Vec3::Right()), Vec3::One()}.Within(frame));
-    p.Box({0, 0, 0}, {sw, 0.05f, 1.8f}, c);
-    p.SetFrame(frame);
-    p.SetFrame(
+    cloth.Box({0, 0, 0}, {sw, 0.05f, 1.8f}, c);
+    cloth.SetFrame(
         Frame{{x, 2.56f, 0.98f}, Quat::AngleAxis(180, Vec3::Forward()), Vec3::One()}.Within(frame));
-    p.Frustum({0, -0.02f, 0}, sw * 0.5f, 0.01f, 0.22f, 6, c, false);
-    p.SetFrame(frame);
+    cloth.Frustum({0, -0.02f, 0}, sw * 0.5f, 0.01f, 0.22f, 6, c, false);
   }
+  cloth.SetFrame({});
   p.Box({0, 3.55f, -0.66f}, {w * 0.8f, 0.6f, 0.08f}, Darker(a, 0.8f));  // the sign board
   if (prizes) {
     // Two shelves of prizes: round bears in loud colours.
+    MeshBuilder& plush = In(batch, group, mat.paint, frame);
     const Color bears[] = {{0.95f, 0.4f, 0.6f},
                            {0.4f, 0.75f, 0.95f},
                            {0.95f, 0.85f, 0.3f},
@@ -105,12 +112,13 @@ void AddBooth(gen::StaticBatch& batch, const std::string& group, Vec3 position, 
       for (int i = 0; i < count; ++i) {
         const Color c = bears[(i + shelf * 2) % 5];
         const float x = -(w - 0.4f) * 0.5f + 0.225f + 0.45f * float(i);
-        p.Sphere({x, y + 0.17f, -0.45f}, 0.14f, 8, c);
-        p.Sphere({x, y + 0.4f, -0.43f}, 0.1f, 8, c);
-        p.Sphere({x - 0.08f, y + 0.49f, -0.43f}, 0.04f, 6, c);
-        p.Sphere({x + 0.08f, y + 0.49f, -0.43f}, 0.04f, 6, c);
+        plush.Sphere({x, y + 0.17f, -0.45f}, 0.14f, 8, c);
+        plush.Sphere({x, y + 0.4f, -0.43f}, 0.1f, 8, c);
+        plush.Sphere({x - 0.08f, y + 0.49f, -0.43f}, 0.04f, 6, c);
+        plush.Sphere({x + 0.08f, y + 0.49f, -0.43f}, 0.04f, 6, c);
       }
     }
+    plush.SetFrame({});
   }
   p.SetFrame({});
   // Bulbs round the sign.
@@ -135,7 +143,7 @@ void AddBooth(gen::StaticBatch& batch, const std::string& group, Vec3 position, 
 
 void AddLampPost(gen::StaticBatch& batch, const std::string& group, Vec3 foot) {
   const DecorMaterials& mat = Materials();
-  MeshBuilder& p = In(batch, group, mat.paint, Placed(foot, 0));
+  MeshBuilder& p = In(batch, group, mat.metal, Placed(foot, 0));
   p.Frustum({0, 0, 0}, 0.18f, 0.12f, 0.4f, 8, kIron);
   p.Cylinder({0, 0.4f, 0}, 0.06f, 3.1f, 8, kIron, false);
   p.Frustum({0, 3.5f, 0}, 0.22f, 0.05f, 0.25f, 8, kIron);  // the lantern's hood
@@ -188,7 +196,7 @@ void AddHayBale(gen::StaticBatch& batch, const std::string& group, Vec3 at, floa
 }
 
 void AddCrate(gen::StaticBatch& batch, const std::string& group, Vec3 at, float yaw) {
-  MeshBuilder& p = In(batch, group, Materials().paint, Placed(at, yaw));
+  MeshBuilder& p = In(batch, group, Materials().wood, Placed(at, yaw));
   p.Box({0, 0.4f, 0}, {0.8f, 0.8f, 0.8f}, kWood);
   // The frame boards on every side, and a painted mark.
   for (float s : {-1.0f, 1.0f}) {
@@ -198,23 +206,27 @@ void AddCrate(gen::StaticBatch& batch, const std::string& group, Vec3 at, float 
     p.Box({0.41f, 0.4f, s * 0.36f}, {0.03f, 0.8f, 0.08f}, kDarkWood);
     p.Box({-0.41f, 0.4f, s * 0.36f}, {0.03f, 0.8f, 0.08f}, kDarkWood);
   }
-  p.Box({0, 0.4f, 0.42f}, {0.3f, 0.3f, 0.01f}, {0.7f, 0.15f, 0.12f});
   p.SetFrame({});
+  MeshBuilder& mark = In(batch, group, Materials().paint, Placed(at, yaw));
+  mark.Box({0, 0.4f, 0.42f}, {0.3f, 0.3f, 0.01f}, {0.7f, 0.15f, 0.12f});
+  mark.SetFrame({});
 }
 
 void AddBarrel(gen::StaticBatch& batch, const std::string& group, Vec3 at) {
-  MeshBuilder& p = In(batch, group, Materials().paint, Placed(at, 0));
+  MeshBuilder& p = In(batch, group, Materials().wood, Placed(at, 0));
   p.Frustum({0, 0, 0}, 0.32f, 0.38f, 0.45f, 12, kWood, true);
   p.Frustum({0, 0.45f, 0}, 0.38f, 0.32f, 0.45f, 12, kWood, true);
-  for (float y : {0.08f, 0.45f, 0.82f}) p.Cylinder({0, y, 0}, 0.385f, 0.05f, 12, kIron, false);
   p.SetFrame({});
+  MeshBuilder& hoops = In(batch, group, Materials().metal, Placed(at, 0));
+  for (float y : {0.08f, 0.45f, 0.82f}) hoops.Cylinder({0, y, 0}, 0.385f, 0.05f, 12, kIron, false);
+  hoops.SetFrame({});
 }
 
 void AddTent(gen::StaticBatch& batch, const std::string& group, Vec3 at, float radius,
              float wallHeight, float peak, int stripes, Color a, Color b) {
   // The entrance (local -z) faces the yard.
   const Frame frame{at, Quat::LookRotation(Vec3{at.x, 0, at.z}.Normalized()), Vec3::One()};
-  MeshBuilder& p = In(batch, group, Materials().paint, frame);
+  MeshBuilder& p = In(batch, group, Materials().canvas, frame);
   p.StripedTent({}, radius, wallHeight, peak, stripes, a, b);
   // Pennants round the eaves.
   for (int i = 0; i < stripes; ++i) {

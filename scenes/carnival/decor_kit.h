@@ -13,8 +13,12 @@ namespace scenes::carnival {
 inline constexpr int kDecorLayer = 10;
 
 struct DecorMaterials {
-  std::shared_ptr<const platform::Material> paint;     // colour from the vertices
-  std::shared_ptr<const platform::Material> ground;    // the yard's earth and gravel
+  std::shared_ptr<const platform::Material> paint;   // colour from the vertices
+  std::shared_ptr<const platform::Material> ground;  // the yard's earth and gravel
+  // Colour from the vertices too, each with the grain of what it is made of.
+  std::shared_ptr<const platform::Material> wood;      // boards, crates, booths, fences
+  std::shared_ptr<const platform::Material> canvas;    // tents and awnings
+  std::shared_ptr<const platform::Material> metal;     // lamp posts, hoops, the rides' steel
   std::shared_ptr<const platform::Material> glowWarm;  // bulbs, lanterns, lit windows
   std::shared_ptr<const platform::Material> glowRed;   // the coloured bulbs between them
   std::shared_ptr<const platform::Material> glowRide;  // the rides' bulbs, bright through the fog

@@ -12,6 +12,7 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/scene.h"
+#include "scenes/blockout.h"
 #include "scenes/carnival/decor_kit.h"
 #include "scenes/carnival/glow_and_shadow.h"
 #include "scenes/carnival/item_glint.h"
@@ -222,6 +223,7 @@ void DressPadlock(platform::Scene& scene, GameObject* lock, const GameObject* do
   const Vec3 local = size.x < size.z ? Vec3{size.z, size.y, size.x} : size;
   const Quat turn = FacingAwayFrom(lock, door);
   SetMesh(lock, Turned(PadlockMesh(local), turn));
+  MadeOf(lock, platform::SurfacePattern::PaintedMetal);
   const Mark mark = MarkOf(colour).mark;
   Child(scene, lock, SymbolObjectName(mark), SymbolPlate(mark, 0.26f), SymbolMaterial(),
         turn * Vec3{0, -local.y * 0.17f, -local.z * 0.45f}, turn);
@@ -249,6 +251,7 @@ void DressDoorsAndLocks(platform::Scene& scene, level::LevelRefs& /*refs*/) {
     const Quat turn = DoorTurn(size);
     const Vec3 local = DoorLocalSize(size);
     SetMesh(door, Turned(DoorMesh(local, false), turn));
+    MadeOf(door, platform::SurfacePattern::Wood);
     // Its symbol on both faces, big enough to read from across the room. The plates are pieces
     // of the door, so they go with it when it opens (and with its object on a restore).
     const Mark mark = MarkOf(d.colour).mark;
@@ -277,6 +280,7 @@ void DressDoorsAndLocks(platform::Scene& scene, level::LevelRefs& /*refs*/) {
   if (yellow) {
     const Vec3 size = BoxSize(yellow);
     SetMesh(yellow, Turned(DoorMesh(DoorLocalSize(size), false), DoorTurn(size)));
+    MadeOf(yellow, platform::SurfacePattern::Wood);
   }
   if (yellow && yellowLock) {
     DressPadlock(scene, yellowLock, yellow, "Yellow");
@@ -296,6 +300,7 @@ void DressDoorsAndLocks(platform::Scene& scene, level::LevelRefs& /*refs*/) {
   if (GameObject* purple = scene.FindAny("PURPLE_DOOR")) {
     const Vec3 size = BoxSize(purple);
     SetMesh(purple, Turned(DoorMesh(DoorLocalSize(size), true), DoorTurn(size)));
+    MadeOf(purple, platform::SurfacePattern::Wood);
   }
   if (GameObject* exit = scene.FindAny("Exitdoor1")) {
     const Vec3 size = BoxSize(exit);
@@ -310,6 +315,7 @@ void DressDoorsAndLocks(platform::Scene& scene, level::LevelRefs& /*refs*/) {
       b.Box({0, y, 0}, {size.x, 0.1f, size.z}, {0.7f, 0.7f, 0.7f});
     b.Box({0, 0, 0.03f}, {size.x - 0.1f, size.y - 0.1f, 0.02f}, {0.18f, 0.16f, 0.2f});  // backing
     SetMesh(exit, b.Build());
+    MadeOf(exit, platform::SurfacePattern::PaintedMetal);
   }
 }
 
@@ -480,7 +486,7 @@ void DressFixtures(platform::Scene& scene, level::LevelRefs& refs) {
     }
     b.Sphere({0, size.y * 0.5f + 0.15f, -0.05f}, 0.22f, 12, {0.95f, 0.75f, 0.25f});
     SetMesh(tower, b.Build());
-    SetMaterial(tower, mat.paint);
+    SetMaterial(tower, mat.wood);
   }
   if (im.Mallet_Hitpart_Blue) {
     MeshBuilder b("StrikerPuck");

@@ -31,6 +31,7 @@ using platform::GameObject;
 using platform::Scene;
 using platform::Vec2;
 using platform::Vec3;
+using scenes::MadeOf;
 using scenes::MakeBox;
 using scenes::UiSpot;
 
@@ -60,6 +61,7 @@ constexpr Vec3 kGate{0, 0, 18};
 GameObject* Lamp(Scene& scene, const std::string& name, Vec3 at, float intensity) {
   GameObject* post = MakeBox(scene, name, at, {0.15f, 3.2f, 0.15f}, {0.2f, 0.2f, 0.22f}, false,
                              nullptr, {0, 1.6f, 0});
+  MadeOf(post, platform::SurfacePattern::PaintedMetal);
   GameObject* bulb = MakeBox(scene, name + "_Bulb", {}, {0.35f, 0.35f, 0.35f}, kBulb, false,
                              post->transform(), {0, 3.3f, 0});
   auto* renderer = bulb->GetComponent<platform::MeshRenderer>();
@@ -84,13 +86,17 @@ void BuildWorld(Scene& scene) {
 
   GameObject* ground = MakeBox(scene, "Ground", {0, -0.5f, 10}, {60, 1, 60}, kGround, true);
   ground->AddComponent<platform::NavMeshStatic>();
-  MakeBox(scene, "Road", {0, 0.01f, 8}, {4, 0.02f, 24}, kRoad, false);
+  MadeOf(ground, platform::SurfacePattern::Gravel);
+  MadeOf(MakeBox(scene, "Road", {0, 0.01f, 8}, {4, 0.02f, 24}, kRoad, false),
+         platform::SurfacePattern::Gravel);
 
   // The fence runs across the road's end, broken by the gate the officer walks to.
-  MakeBox(scene, "Fence_Left", {-13, 1.5f, 20}, {22, 3, 0.3f}, kFence, true);
-  MakeBox(scene, "Fence_Right", {13, 1.5f, 20}, {22, 3, 0.3f}, kFence, true);
-  MakeBox(scene, "Gate_PostLeft", {-1.6f, 2.5f, 20}, {0.5f, 5, 0.5f}, kGatePost, true);
-  MakeBox(scene, "Gate_PostRight", {1.6f, 2.5f, 20}, {0.5f, 5, 0.5f}, kGatePost, true);
+  for (GameObject* wood :
+       {MakeBox(scene, "Fence_Left", {-13, 1.5f, 20}, {22, 3, 0.3f}, kFence, true),
+        MakeBox(scene, "Fence_Right", {13, 1.5f, 20}, {22, 3, 0.3f}, kFence, true),
+        MakeBox(scene, "Gate_PostLeft", {-1.6f, 2.5f, 20}, {0.5f, 5, 0.5f}, kGatePost, true),
+        MakeBox(scene, "Gate_PostRight", {1.6f, 2.5f, 20}, {0.5f, 5, 0.5f}, kGatePost, true)})
+    MadeOf(wood, platform::SurfacePattern::Wood);
   GameObject* sign = MakeBox(scene, "Gate_Sign", {0, 5.2f, 20}, {4.4f, 1, 0.2f}, kSign, false);
   auto* signRenderer = sign->GetComponent<platform::MeshRenderer>();
   auto signMaterial = std::make_shared<platform::Material>(*signRenderer->material);
@@ -103,7 +109,8 @@ void BuildWorld(Scene& scene) {
   text->color = {1, 0.85f, 0.35f};
   text->characterSize = 0.3f;
   // Beyond the fence the tents and the wheel stand dark against the sky.
-  MakeBox(scene, "Tent_Far", {-8, 3, 30}, {8, 6, 8}, {0.3f, 0.08f, 0.1f}, false);
+  MadeOf(MakeBox(scene, "Tent_Far", {-8, 3, 30}, {8, 6, 8}, {0.3f, 0.08f, 0.1f}, false),
+         platform::SurfacePattern::Canvas);
   MakeBox(scene, "Wheel_Far", {9, 7, 34}, {1, 14, 14}, {0.25f, 0.22f, 0.3f}, false);
 
   Lamp(scene, "Lamp_Left", {-2.8f, 0, 17}, 2.5f);
