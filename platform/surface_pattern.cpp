@@ -72,7 +72,7 @@ struct Rgb {
 
 // Boards seen along their length: growth bands that wander across the board, thin dark lines of
 // late wood, fine fibres along the grain (which runs along y, up a wall).
-Rgb Wood(float x, float y, uint32_t seed) {
+Rgb WoodTexel(float x, float y, uint32_t seed) {
   const float warp = Fbm(x, y, 3, 2, 3, seed) - 0.5f;
   const float rings = x * 7.0f + warp * 1.8f;
   const float band = 0.5f + 0.5f * std::cos(2.0f * kPi * rings);
@@ -85,7 +85,7 @@ Rgb Wood(float x, float y, uint32_t seed) {
 
 // Woven threads, over and under in a checker of cells, each thread brightest along its middle;
 // weathered in soft blotches and a few stains.
-Rgb Canvas(float x, float y, uint32_t seed) {
+Rgb CanvasTexel(float x, float y, uint32_t seed) {
   constexpr int kThreads = 40;
   const float u = x * kThreads, v = y * kThreads;
   const int i = int(std::floor(u)), j = int(std::floor(v));
@@ -102,7 +102,7 @@ Rgb Canvas(float x, float y, uint32_t seed) {
 // Loose stones: points scattered over a grid that wraps (anywhere in their cell, so no rows
 // show), each texel taking the nearest stone's shade, the gaps between stones in shadow, and
 // grit between.
-Rgb Gravel(float x, float y, uint32_t seed) {
+Rgb GravelTexel(float x, float y, uint32_t seed) {
   constexpr int kCells = 26;
   const float u = x * kCells, v = y * kCells;
   const int ci = int(std::floor(u)), cj = int(std::floor(v));
@@ -182,13 +182,13 @@ Texture MakeSurfacePattern(SurfacePattern pattern, uint32_t seed, int size) {
       Rgb c{1, 1, 1};
       switch (pattern) {
         case SurfacePattern::Wood:
-          c = Wood(x, y, seed);
+          c = WoodTexel(x, y, seed);
           break;
         case SurfacePattern::Canvas:
-          c = Canvas(x, y, seed);
+          c = CanvasTexel(x, y, seed);
           break;
         case SurfacePattern::Gravel:
-          c = Gravel(x, y, seed);
+          c = GravelTexel(x, y, seed);
           break;
         case SurfacePattern::PaintedMetal:
           c = PaintedMetal(x, y, seed, scratches, 1.0f / float(size));
