@@ -61,6 +61,52 @@ struct Frustum {
   }
 };
 
+// False when the box casts no shadow worth the tests from here: the camera stands within its
+// thickness, or so close to its face that the near plane could cut a hole in it.
+bool ShadowOf(const Mat4& world, Vec3 localCenter, Vec3 localSize, Vec3 eye, float nearestSafe,
+              OccluderShadow* out) {
+  const Vec3 c = world.TransformPoint(localCenter);
+  Vec3 half[3];
+  float length[3];
+  for (int i = 0; i < 3; ++i) {
+    const float s = i == 0 ? localSize.x : (i == 1 ? localSize.y : localSize.z);
+    half[i] = world.Column(i) * (std::abs(s) * 0.5f);
+    length[i] = half[i].Magnitude();
+  }
+  const int k =
+      length[0] <= length[1] && length[0] <= length[2] ? 0 : (length[1] <= length[2] ? 1 : 2);
+  if (length[(k + 1) % 3] <= 0 || length[(k + 2) % 3] <= 0) return false;
+  Vec3 n = half[k] * (1.0f / std::max(length[k], 1e-6f));
+  if (length[k] <= 0) n = platform::Cross(half[(k + 1) % 3], half[(k + 2) % 3]).Normalized();
+  float distance = platform::Dot(eye - c, n);
+  if (distance < 0) {
+    n = -n;
+    distance = -distance;
+  }
+  if (distance - length[k] <= nearestSafe) return false;
+  // Behind the middle, seen from the eye.
+  out->planes[0][0] = -n.x;
+  out->planes[0][1] = -n.y;
+  out->planes[0][2] = -n.z;
+  out->planes[0][3] = platform::Dot(n, c);
+  const Vec3 u = half[(k + 1) % 3], v = half[(k + 2) % 3];
+  const Vec3 corners[4] = {c + u + v, c - u + v, c - u - v, c + u - v};
+  for (int i = 0; i < 4; ++i) {
+    Vec3 p = platform::Cross(corners[i] - eye, corners[(i + 1) % 4] - eye);
+    if (p.Magnitude() < 1e-9f) return false;
+    float w = -platform::Dot(p, eye);
+    if (platform::Dot(p, c) + w < 0) {
+      p = -p;
+      w = -w;
+    }
+    out->planes[i + 1][0] = p.x;
+    out->planes[i + 1][1] = p.y;
+    out->planes[i + 1][2] = p.z;
+    out->planes[i + 1][3] = w;
+  }
+  return true;
+}
+
 void WorldBounds(const Mat4& m, Vec3 lo, Vec3 hi, Vec3* center, Vec3* extent) {
   const Vec3 c = (lo + hi) * 0.5f, e = (hi - lo) * 0.5f;
   *center = m.TransformPoint(c);
@@ -118,6 +164,17 @@ struct Numbering {
 };
 
 }  // namespace
+
+// ---- OccluderShadow ----
+
+bool OccluderShadow::Hides(Vec3 c, Vec3 e) const {
+  for (const auto& p : planes) {
+    const float d = p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] - std::abs(p[0]) * e.x -
+                    std::abs(p[1]) * e.y - std::abs(p[2]) * e.z;
+    if (d <= 0) return false;
+  }
+  return true;
+}
 
 // ---- Mat4 ----
 
@@ -314,6 +371,7 @@ void DrawListBuilder::Build(const platform::SceneManager& scenes, const platform
   lists.worldTint = Color{0, 0, 0, 0};
   lists.meshesCulled = 0;
   lists.partsCulled = 0;
+  lists.occluded = 0;
   lists.look = LookOf(scenes);
   if (screen.width > 0 && screen.height > 0) {  // a minimised window: nothing to see
     BuildWorld(scenes, lists);
@@ -340,6 +398,41 @@ void DrawListBuilder::BuildWorld(const platform::SceneManager& scenes, FrameList
   lists.camera.position = cameraPosition;
   lists.camera.aspect = aspect;
   const Frustum frustum(lists.camera.viewProjection);
+
+  // The occluders in view cast their shadows from the eye; a draw wholly inside one is left out.
+  // Where the near plane meets the corners of the view decides how close one may stand before
+  // the plane could cut a hole in it.
+  const float tanY = std::tan(camera->fieldOfView * platform::kDeg2Rad * 0.5f);
+  const float nearestSafe = std::max(camera->nearClipPlane, 1e-3f) *
+                            std::sqrt(1.0f + tanY * tanY * (1.0f + aspect * aspect)) * 1.05f;
+  shadows_.clear();
+  for (platform::Scene* s : scenes.loadedScenes())
+    s->ForEachComponent<platform::Occluder>([&](const platform::Occluder& o) {
+      if (!o.isActiveAndEnabled()) return;
+      const auto* own = o.gameObject()->GetComponent<platform::MeshRenderer>();
+      if (own && !own->enabled()) return;
+      const Mat4 m = WorldMatrix(*o.transform());
+      Vec3 center, extent;
+      WorldBounds(m, o.center - o.size * 0.5f, o.center + o.size * 0.5f, &center, &extent);
+      if (!frustum.Visible(center, extent)) return;
+      OccluderShadow shadow;
+      if (ShadowOf(m, o.center, o.size, cameraPosition, nearestSafe, &shadow))
+        shadows_.push_back(shadow);
+    });
+  // The shadow that hid the last draw is tried first: neighbours in the lists lie together.
+  size_t lastHider = 0;
+  auto hidden = [&](Vec3 c, Vec3 e) {
+    const size_t n = shadows_.size();
+    for (size_t i = 0; i < n; ++i) {
+      const size_t j = (lastHider + i) % n;
+      if (shadows_[j].Hides(c, e)) {
+        lastHider = j;
+        ++lists.occluded;
+        return true;
+      }
+    }
+    return false;
+  };
 
   // Lights: the brightest directional one is the moon; the point lights are chosen per object.
   lists.moonDirection = {0, 1, 0};
@@ -393,6 +486,7 @@ void DrawListBuilder::BuildWorld(const platform::SceneManager& scenes, FrameList
       ++lists.meshesCulled;
       return;
     }
+    if (hidden(center, extent)) return;
     d.mesh = mesh;
     d.revision = mesh->revision;
     d.surface.material = material;
@@ -445,6 +539,10 @@ void DrawListBuilder::BuildWorld(const platform::SceneManager& scenes, FrameList
       WorldBounds(d.world, part.lo, part.hi, &pc, &pe);
       if (!frustum.Visible(pc, pe)) {
         ++lists.partsCulled;
+        close();
+        continue;
+      }
+      if (hidden(pc, pe)) {
         close();
         continue;
       }

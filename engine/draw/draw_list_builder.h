@@ -5,11 +5,13 @@
 // text in the world, and the UI in canvas order with its final colours. Every renderer (the GL
 // backend, the null one) draws from what it makes and knows nothing of components.
 //
-// Culls meshes by the camera's frustum (their bounds are worked out once per mesh revision);
-// chooses for each mesh the eight point lights nearest it that reach it; the brightest
-// directional light is the moon.
+// Culls meshes by the camera's frustum (their bounds are worked out once per mesh revision) and
+// those wholly behind an occluder (platform::Occluder: a fence, a shut door), part by part for
+// the large ones; chooses for each mesh the eight point lights nearest it that reach it; the
+// brightest directional light is the moon.
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/draw/draw_list.h"
 #include "engine/draw/mesh_clusters.h"
@@ -24,6 +26,12 @@ struct Screen;
 namespace engine::draw {
 
 inline constexpr int kMaxPointLights = 8;
+
+// What an occluder leaves in shadow from the eye this frame: planes facing inwards.
+struct OccluderShadow {
+  float planes[5][4];
+  bool Hides(Vec3 center, Vec3 extent) const;
+};
 
 // The one place an object's world matrix comes from (the transform's pose, parents first).
 Mat4 WorldMatrix(const platform::Transform& transform);
@@ -58,6 +66,7 @@ class DrawListBuilder {
 
   std::unordered_map<const platform::Mesh*, MeshInfo> meshes_;
   std::unordered_map<const platform::Texture*, TextureInfo> textures_;
+  std::vector<OccluderShadow> shadows_;
   platform::Material defaultMaterial_;
   int frame_ = 0;
 };
