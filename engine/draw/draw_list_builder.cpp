@@ -153,15 +153,14 @@ const platform::Camera* CameraOf(const platform::SceneManager& scenes) {
   return any;
 }
 
-// Small dense numbers for the sort key, in the order things are first met this frame.
-template <class T>
-struct Numbering {
-  std::unordered_map<const T*, std::uint64_t> ids;
-  std::uint64_t Of(const T* p) {
-    auto [it, added] = ids.try_emplace(p, ids.size());
-    return it->second;
-  }
-};
+// Small dense numbers for the sort key, in the order things are first met this frame (a frame
+// meets a handful of materials and textures).
+std::uint64_t NumberOf(std::vector<const void*>& met, const void* p) {
+  for (size_t i = 0; i < met.size(); ++i)
+    if (met[i] == p) return i;
+  met.push_back(p);
+  return met.size() - 1;
+}
 
 }  // namespace
 
@@ -171,6 +170,15 @@ bool OccluderShadow::Hides(Vec3 c, Vec3 e) const {
   for (const auto& p : planes) {
     const float d = p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] - std::abs(p[0]) * e.x -
                     std::abs(p[1]) * e.y - std::abs(p[2]) * e.z;
+    if (d <= 0) return false;
+  }
+  return true;
+}
+
+bool OccluderShadow::Touches(Vec3 c, Vec3 e) const {
+  for (const auto& p : planes) {
+    const float d = p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] + std::abs(p[0]) * e.x +
+                    std::abs(p[1]) * e.y + std::abs(p[2]) * e.z;
     if (d <= 0) return false;
   }
   return true;
@@ -311,6 +319,8 @@ const DrawListBuilder::MeshInfo& DrawListBuilder::Info(
       info.vertexCount == mesh->vertices.size() && info.indexCount == mesh->indices.size())
     return info;
   info = MeshInfo{};
+  info.generation = ++generations_;
+  info.id = meshIds_++;
   info.source = mesh;
   info.revision = mesh->revision;
   info.vertexCount = mesh->vertices.size();
@@ -352,6 +362,7 @@ const DrawListBuilder::TextureInfo& DrawListBuilder::Info(
 }
 
 void DrawListBuilder::Sweep() {
+  std::erase_if(objects_, [&](const auto& e) { return frame_ - e.second.seen >= kSweepPeriod; });
   std::erase_if(meshes_, [](const auto& e) { return e.second.source.expired(); });
   std::erase_if(textures_, [](const auto& e) { return e.second.source.expired(); });
 }
@@ -454,23 +465,24 @@ void DrawListBuilder::BuildWorld(const platform::SceneManager& scenes, FrameList
       }
     });
 
-  std::vector<std::pair<float, int>> nearest;
-  auto chooseLights = [&](Vec3 center, float radius) {
-    nearest.clear();
+  // The lights an object chose last frame stand while the frame's lights are the same ones.
+  const bool sameLights = lists.pointLights == lastLights_;
+  if (!sameLights) lastLights_ = lists.pointLights;
+  auto chooseLights = [&](Vec3 center, float radius, std::vector<int>* chosen) {
+    nearest_.clear();
     for (size_t i = 0; i < lists.pointLights.size(); ++i) {
       const float distance = (lists.pointLights[i].position - center).Magnitude();
-      if (distance - radius < lists.pointLights[i].range) nearest.push_back({distance, int(i)});
+      if (distance - radius < lists.pointLights[i].range) nearest_.push_back({distance, int(i)});
     }
-    const size_t count = std::min<size_t>(nearest.size(), kMaxPointLights);
-    std::partial_sort(nearest.begin(), nearest.begin() + long(count), nearest.end());
-    for (size_t i = 0; i < count; ++i) lists.chosenLights.push_back(nearest[i].second);
-    return int(count);
+    const size_t count = std::min<size_t>(nearest_.size(), kMaxPointLights);
+    std::partial_sort(nearest_.begin(), nearest_.begin() + long(count), nearest_.end());
+    chosen->clear();
+    for (size_t i = 0; i < count; ++i) chosen->push_back(nearest_[i].second);
   };
 
-  Numbering<platform::Texture> textureIds;
-  Numbering<platform::Material> materialIds;
-  Numbering<platform::Mesh> meshIds;
-  auto add = [&](const platform::GameObject& object,
+  materialIds_.clear();
+  textureIds_.clear();
+  auto add = [&](const platform::Component& renderer,
                  const std::shared_ptr<const platform::Mesh>& mesh,
                  const std::shared_ptr<const platform::Material>& materialRef) {
     if (!mesh || mesh->vertices.empty()) return;
@@ -478,10 +490,24 @@ void DrawListBuilder::BuildWorld(const platform::SceneManager& scenes, FrameList
     if (material->color.a <= 0.001f) return;  // blended at zero alpha: nothing to see
     const MeshInfo& info = Info(mesh);
     if (!info.drawable) return;
+    const platform::GameObject& object = *renderer.gameObject();
     MeshDraw d;
     d.world = WorldMatrix(*object.transform());
-    Vec3 center, extent;
-    WorldBounds(d.world, info.lo, info.hi, &center, &extent);
+    ObjectInfo& o = objects_[&renderer];
+    o.seen = frame_;
+    if (o.mesh != &info || o.meshGeneration != info.generation || !(o.world == d.world)) {
+      o.world = d.world;
+      o.mesh = &info;
+      o.meshGeneration = info.generation;
+      WorldBounds(d.world, info.lo, info.hi, &o.center, &o.extent);
+      o.parts.resize(info.clusters.size() * 2);
+      for (size_t i = 0; i < info.clusters.size(); ++i)
+        WorldBounds(d.world, info.clusters[i].lo, info.clusters[i].hi, &o.parts[i * 2],
+                    &o.parts[i * 2 + 1]);
+      o.lightsKnown = false;
+    }
+    if (!sameLights) o.lightsKnown = false;
+    const Vec3 center = o.center, extent = o.extent;
     if (!frustum.Visible(center, extent)) {
       ++lists.meshesCulled;
       return;
@@ -504,8 +530,13 @@ void DrawListBuilder::BuildWorld(const platform::SceneManager& scenes, FrameList
     d.distance = (center - cameraPosition).Magnitude();
     // The lights are the whole mesh's, whichever of its parts are drawn: a room looks the same
     // however much of it is in view.
+    if (!o.lightsKnown) {
+      chooseLights(center, extent.Magnitude(), &o.lights);
+      o.lightsKnown = true;
+    }
     d.lightsFirst = int(lists.chosenLights.size());
-    d.lightCount = chooseLights(center, extent.Magnitude());
+    d.lightCount = int(o.lights.size());
+    lists.chosenLights.insert(lists.chosenLights.end(), o.lights.begin(), o.lights.end());
     d.source = &object;
     auto push = [&](MeshDraw draw) {
       if (!translucent) {
@@ -513,9 +544,8 @@ void DrawListBuilder::BuildWorld(const platform::SceneManager& scenes, FrameList
             4095.0f, std::log2(1.0f + std::max(0.0f, draw.distance)) * kDepthStepsPerDoubling));
         draw.sortKey = step << 52 | std::uint64_t(draw.surface.texture ? 1 : 0) << 51 |
                        std::uint64_t(draw.lightCount) << 47 |
-                       (textureIds.Of(draw.surface.texture.get()) & 0x7fff) << 32 |
-                       (materialIds.Of(material) & 0xffff) << 16 |
-                       (meshIds.Of(mesh.get()) & 0xffff);
+                       (NumberOf(textureIds_, draw.surface.texture.get()) & 0x7fff) << 32 |
+                       (NumberOf(materialIds_, material) & 0xffff) << 16 | (info.id & 0xffff);
       }
       (translucent ? lists.blended : lists.opaque).push_back(std::move(draw));
     };
@@ -523,7 +553,19 @@ void DrawListBuilder::BuildWorld(const platform::SceneManager& scenes, FrameList
       push(std::move(d));
       return;
     }
-    // A large mesh: the runs of its parts in view, each drawn (and sorted) on its own.
+    // A large mesh: the runs of its parts in view, each drawn (and sorted) on its own. Its parts
+    // are tried against the shadows that reach its bounds at all.
+    touching_.clear();
+    for (const OccluderShadow& s : shadows_)
+      if (s.Touches(center, extent)) touching_.push_back(&s);
+    auto partHidden = [&](Vec3 c, Vec3 e) {
+      for (const OccluderShadow* s : touching_)
+        if (s->Hides(c, e)) {
+          ++lists.occluded;
+          return true;
+        }
+      return false;
+    };
     bool open = false;
     MeshDraw run;
     Vec3 runLo, runHi;
@@ -534,15 +576,15 @@ void DrawListBuilder::BuildWorld(const platform::SceneManager& scenes, FrameList
       push(std::move(run));
       open = false;
     };
-    for (const MeshCluster& part : info.clusters) {
-      Vec3 pc, pe;
-      WorldBounds(d.world, part.lo, part.hi, &pc, &pe);
+    for (size_t i = 0; i < info.clusters.size(); ++i) {
+      const MeshCluster& part = info.clusters[i];
+      const Vec3 pc = o.parts[i * 2], pe = o.parts[i * 2 + 1];
       if (!frustum.Visible(pc, pe)) {
         ++lists.partsCulled;
         close();
         continue;
       }
-      if (hidden(pc, pe)) {
+      if (partHidden(pc, pe)) {
         close();
         continue;
       }
@@ -567,10 +609,10 @@ void DrawListBuilder::BuildWorld(const platform::SceneManager& scenes, FrameList
     s->ForEachComponent<platform::MeshRenderer>([&](const platform::MeshRenderer& r) {
       if (!r.isActiveAndEnabled()) return;
       const auto* filter = r.gameObject()->GetComponent<platform::MeshFilter>();
-      if (filter) add(*r.gameObject(), filter->mesh, r.material);
+      if (filter) add(r, filter->mesh, r.material);
     });
     s->ForEachComponent<platform::SkinnedMeshRenderer>([&](const platform::SkinnedMeshRenderer& r) {
-      if (r.isActiveAndEnabled()) add(*r.gameObject(), r.mesh, r.material);
+      if (r.isActiveAndEnabled()) add(r, r.mesh, r.material);
     });
   }
   std::stable_sort(lists.opaque.begin(), lists.opaque.end(),
