@@ -69,6 +69,16 @@ class TextMesh : public Behaviour<TextMesh> {
   float characterSize = 0.1f;
 };
 
+// A box the eye cannot see through (a fence, a shut door), in its object's own space: what lies
+// wholly behind it is not drawn. It stands for what is drawn there solidly, by the object or by
+// scenery in its place; where the object has a renderer of its own it hides only while that is
+// drawn, so a door that opens stops hiding the room behind it.
+class Occluder : public Behaviour<Occluder> {
+ public:
+  Vec3 center;
+  Vec3 size;
+};
+
 enum class LightType { Point, Directional };
 
 // A point light shines from its object's position up to `range`; a directional light (the

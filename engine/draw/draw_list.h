@@ -128,6 +128,7 @@ struct FrameLists {
   std::vector<UiDraw> ui;  // canvas order, back to front
   int meshesCulled = 0;
   int partsCulled = 0;  // parts of large meshes outside the view
+  int occluded = 0;     // meshes and parts in view but wholly behind an occluder
 };
 
 // True when two frames' world passes would draw the same pixels (UI aside): a still world is

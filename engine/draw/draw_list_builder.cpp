@@ -62,6 +62,52 @@ struct Frustum {
   }
 };
 
+// False when the box casts no shadow worth the tests from here: the camera stands within its
+// thickness, or so close to its face that the near plane could cut a hole in it.
+bool ShadowOf(const Mat4& world, Vec3 localCenter, Vec3 localSize, Vec3 eye, float nearestSafe,
+              OccluderShadow* out) {
+  const Vec3 c = world.TransformPoint(localCenter);
+  Vec3 half[3];
+  float length[3];
+  for (int i = 0; i < 3; ++i) {
+    const float s = i == 0 ? localSize.x : (i == 1 ? localSize.y : localSize.z);
+    half[i] = world.Column(i) * (std::abs(s) * 0.5f);
+    length[i] = half[i].Magnitude();
+  }
+  const int k =
+      length[0] <= length[1] && length[0] <= length[2] ? 0 : (length[1] <= length[2] ? 1 : 2);
+  if (length[(k + 1) % 3] <= 0 || length[(k + 2) % 3] <= 0) return false;
+  Vec3 n = half[k] * (1.0f / std::max(length[k], 1e-6f));
+  if (length[k] <= 0) n = platform::Cross(half[(k + 1) % 3], half[(k + 2) % 3]).Normalized();
+  float distance = platform::Dot(eye - c, n);
+  if (distance < 0) {
+    n = -n;
+    distance = -distance;
+  }
+  if (distance - length[k] <= nearestSafe) return false;
+  // Behind the middle, seen from the eye.
+  out->planes[0][0] = -n.x;
+  out->planes[0][1] = -n.y;
+  out->planes[0][2] = -n.z;
+  out->planes[0][3] = platform::Dot(n, c);
+  const Vec3 u = half[(k + 1) % 3], v = half[(k + 2) % 3];
+  const Vec3 corners[4] = {c + u + v, c - u + v, c - u - v, c + u - v};
+  for (int i = 0; i < 4; ++i) {
+    Vec3 p = platform::Cross(corners[i] - eye, corners[(i + 1) % 4] - eye);
+    if (p.Magnitude() < 1e-9f) return false;
+    float w = -platform::Dot(p, eye);
+    if (platform::Dot(p, c) + w < 0) {
+      p = -p;
+      w = -w;
+    }
+    out->planes[i + 1][0] = p.x;
+    out->planes[i + 1][1] = p.y;
+    out->planes[i + 1][2] = p.z;
+    out->planes[i + 1][3] = w;
+  }
+  return true;
+}
+
 void WorldBounds(const Mat4& m, Vec3 lo, Vec3 hi, Vec3* center, Vec3* extent) {
   const Vec3 c = (lo + hi) * 0.5f, e = (hi - lo) * 0.5f;
   *center = m.TransformPoint(c);
@@ -108,17 +154,36 @@ const platform::Camera* CameraOf(const platform::SceneManager& scenes) {
   return any;
 }
 
-// Small dense numbers for the sort key, in the order things are first met this frame.
-template <class T>
-struct Numbering {
-  std::unordered_map<const T*, std::uint64_t> ids;
-  std::uint64_t Of(const T* p) {
-    auto [it, added] = ids.try_emplace(p, ids.size());
-    return it->second;
-  }
-};
+// Small dense numbers for the sort key, in the order things are first met this frame (a frame
+// meets a handful of materials and textures).
+std::uint64_t NumberOf(std::vector<const void*>& met, const void* p) {
+  for (size_t i = 0; i < met.size(); ++i)
+    if (met[i] == p) return i;
+  met.push_back(p);
+  return met.size() - 1;
+}
 
 }  // namespace
+
+// ---- OccluderShadow ----
+
+bool OccluderShadow::Hides(Vec3 c, Vec3 e) const {
+  for (const auto& p : planes) {
+    const float d = p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] - std::abs(p[0]) * e.x -
+                    std::abs(p[1]) * e.y - std::abs(p[2]) * e.z;
+    if (d <= 0) return false;
+  }
+  return true;
+}
+
+bool OccluderShadow::Touches(Vec3 c, Vec3 e) const {
+  for (const auto& p : planes) {
+    const float d = p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] + std::abs(p[0]) * e.x +
+                    std::abs(p[1]) * e.y + std::abs(p[2]) * e.z;
+    if (d <= 0) return false;
+  }
+  return true;
+}
 
 // ---- Mat4 ----
 
@@ -255,6 +320,8 @@ const DrawListBuilder::MeshInfo& DrawListBuilder::Info(
       info.vertexCount == mesh->vertices.size() && info.indexCount == mesh->indices.size())
     return info;
   info = MeshInfo{};
+  info.generation = ++generations_;
+  info.id = meshIds_++;
   info.source = mesh;
   info.revision = mesh->revision;
   info.vertexCount = mesh->vertices.size();
@@ -296,6 +363,7 @@ const DrawListBuilder::TextureInfo& DrawListBuilder::Info(
 }
 
 void DrawListBuilder::Sweep() {
+  std::erase_if(objects_, [&](const auto& e) { return frame_ - e.second.seen >= kSweepPeriod; });
   std::erase_if(meshes_, [](const auto& e) { return e.second.source.expired(); });
   std::erase_if(textures_, [](const auto& e) { return e.second.source.expired(); });
 }
@@ -315,6 +383,7 @@ void DrawListBuilder::Build(const platform::SceneManager& scenes, const platform
   lists.worldTint = Color{0, 0, 0, 0};
   lists.meshesCulled = 0;
   lists.partsCulled = 0;
+  lists.occluded = 0;
   lists.look = LookOf(scenes);
   if (screen.width > 0 && screen.height > 0) {  // a minimised window: nothing to see
     BuildWorld(scenes, lists);
@@ -342,6 +411,41 @@ void DrawListBuilder::BuildWorld(const platform::SceneManager& scenes, FrameList
   lists.camera.aspect = aspect;
   const Frustum frustum(lists.camera.viewProjection);
 
+  // The occluders in view cast their shadows from the eye; a draw wholly inside one is left out.
+  // Where the near plane meets the corners of the view decides how close one may stand before
+  // the plane could cut a hole in it.
+  const float tanY = std::tan(camera->fieldOfView * platform::kDeg2Rad * 0.5f);
+  const float nearestSafe = std::max(camera->nearClipPlane, 1e-3f) *
+                            std::sqrt(1.0f + tanY * tanY * (1.0f + aspect * aspect)) * 1.05f;
+  shadows_.clear();
+  for (platform::Scene* s : scenes.loadedScenes())
+    s->ForEachComponent<platform::Occluder>([&](const platform::Occluder& o) {
+      if (!o.isActiveAndEnabled()) return;
+      const auto* own = o.gameObject()->GetComponent<platform::MeshRenderer>();
+      if (own && !own->enabled()) return;
+      const Mat4 m = WorldMatrix(*o.transform());
+      Vec3 center, extent;
+      WorldBounds(m, o.center - o.size * 0.5f, o.center + o.size * 0.5f, &center, &extent);
+      if (!frustum.Visible(center, extent)) return;
+      OccluderShadow shadow;
+      if (ShadowOf(m, o.center, o.size, cameraPosition, nearestSafe, &shadow))
+        shadows_.push_back(shadow);
+    });
+  // The shadow that hid the last draw is tried first: neighbours in the lists lie together.
+  size_t lastHider = 0;
+  auto hidden = [&](Vec3 c, Vec3 e) {
+    const size_t n = shadows_.size();
+    for (size_t i = 0; i < n; ++i) {
+      const size_t j = (lastHider + i) % n;
+      if (shadows_[j].Hides(c, e)) {
+        lastHider = j;
+        ++lists.occluded;
+        return true;
+      }
+    }
+    return false;
+  };
+
   // Lights: the brightest directional one is the moon; the point lights are chosen per object.
   lists.moonDirection = {0, 1, 0};
   lists.moonColor = {};
@@ -362,23 +466,24 @@ void DrawListBuilder::BuildWorld(const platform::SceneManager& scenes, FrameList
       }
     });
 
-  std::vector<std::pair<float, int>> nearest;
-  auto chooseLights = [&](Vec3 center, float radius) {
-    nearest.clear();
+  // The lights an object chose last frame stand while the frame's lights are the same ones.
+  const bool sameLights = lists.pointLights == lastLights_;
+  if (!sameLights) lastLights_ = lists.pointLights;
+  auto chooseLights = [&](Vec3 center, float radius, std::vector<int>* chosen) {
+    nearest_.clear();
     for (size_t i = 0; i < lists.pointLights.size(); ++i) {
       const float distance = (lists.pointLights[i].position - center).Magnitude();
-      if (distance - radius < lists.pointLights[i].range) nearest.push_back({distance, int(i)});
+      if (distance - radius < lists.pointLights[i].range) nearest_.push_back({distance, int(i)});
     }
-    const size_t count = std::min<size_t>(nearest.size(), kMaxPointLights);
-    std::partial_sort(nearest.begin(), nearest.begin() + long(count), nearest.end());
-    for (size_t i = 0; i < count; ++i) lists.chosenLights.push_back(nearest[i].second);
-    return int(count);
+    const size_t count = std::min<size_t>(nearest_.size(), kMaxPointLights);
+    std::partial_sort(nearest_.begin(), nearest_.begin() + long(count), nearest_.end());
+    chosen->clear();
+    for (size_t i = 0; i < count; ++i) chosen->push_back(nearest_[i].second);
   };
 
-  Numbering<platform::Texture> textureIds;
-  Numbering<platform::Material> materialIds;
-  Numbering<platform::Mesh> meshIds;
-  auto add = [&](const platform::GameObject& object,
+  materialIds_.clear();
+  textureIds_.clear();
+  auto add = [&](const platform::Component& renderer,
                  const std::shared_ptr<const platform::Mesh>& mesh,
                  const std::shared_ptr<const platform::Material>& materialRef) {
     if (!mesh || mesh->vertices.empty()) return;
@@ -386,14 +491,29 @@ void DrawListBuilder::BuildWorld(const platform::SceneManager& scenes, FrameList
     if (material->color.a <= 0.001f) return;  // blended at zero alpha: nothing to see
     const MeshInfo& info = Info(mesh);
     if (!info.drawable) return;
+    const platform::GameObject& object = *renderer.gameObject();
     MeshDraw d;
     d.world = WorldMatrix(*object.transform());
-    Vec3 center, extent;
-    WorldBounds(d.world, info.lo, info.hi, &center, &extent);
+    ObjectInfo& o = objects_[&renderer];
+    o.seen = frame_;
+    if (o.mesh != &info || o.meshGeneration != info.generation || !(o.world == d.world)) {
+      o.world = d.world;
+      o.mesh = &info;
+      o.meshGeneration = info.generation;
+      WorldBounds(d.world, info.lo, info.hi, &o.center, &o.extent);
+      o.parts.resize(info.clusters.size() * 2);
+      for (size_t i = 0; i < info.clusters.size(); ++i)
+        WorldBounds(d.world, info.clusters[i].lo, info.clusters[i].hi, &o.parts[i * 2],
+                    &o.parts[i * 2 + 1]);
+      o.lightsKnown = false;
+    }
+    if (!sameLights) o.lightsKnown = false;
+    const Vec3 center = o.center, extent = o.extent;
     if (!frustum.Visible(center, extent)) {
       ++lists.meshesCulled;
       return;
     }
+    if (hidden(center, extent)) return;
     d.mesh = mesh;
     d.revision = mesh->revision;
     d.surface.material = material;
@@ -414,8 +534,13 @@ void DrawListBuilder::BuildWorld(const platform::SceneManager& scenes, FrameList
     d.distance = (center - cameraPosition).Magnitude();
     // The lights are the whole mesh's, whichever of its parts are drawn: a room looks the same
     // however much of it is in view.
+    if (!o.lightsKnown) {
+      chooseLights(center, extent.Magnitude(), &o.lights);
+      o.lightsKnown = true;
+    }
     d.lightsFirst = int(lists.chosenLights.size());
-    d.lightCount = chooseLights(center, extent.Magnitude());
+    d.lightCount = int(o.lights.size());
+    lists.chosenLights.insert(lists.chosenLights.end(), o.lights.begin(), o.lights.end());
     d.source = &object;
     auto push = [&](MeshDraw draw) {
       if (!translucent) {
@@ -423,9 +548,8 @@ void DrawListBuilder::BuildWorld(const platform::SceneManager& scenes, FrameList
             4095.0f, std::log2(1.0f + std::max(0.0f, draw.distance)) * kDepthStepsPerDoubling));
         draw.sortKey = step << 52 | std::uint64_t(draw.surface.texture ? 1 : 0) << 51 |
                        std::uint64_t(draw.lightCount) << 47 |
-                       (textureIds.Of(draw.surface.texture.get()) & 0x7fff) << 32 |
-                       (materialIds.Of(material) & 0xffff) << 16 |
-                       (meshIds.Of(mesh.get()) & 0xffff);
+                       (NumberOf(textureIds_, draw.surface.texture.get()) & 0x7fff) << 32 |
+                       (NumberOf(materialIds_, material) & 0xffff) << 16 | (info.id & 0xffff);
       }
       (translucent ? lists.blended : lists.opaque).push_back(std::move(draw));
     };
@@ -433,7 +557,19 @@ void DrawListBuilder::BuildWorld(const platform::SceneManager& scenes, FrameList
       push(std::move(d));
       return;
     }
-    // A large mesh: the runs of its parts in view, each drawn (and sorted) on its own.
+    // A large mesh: the runs of its parts in view, each drawn (and sorted) on its own. Its parts
+    // are tried against the shadows that reach its bounds at all.
+    touching_.clear();
+    for (const OccluderShadow& s : shadows_)
+      if (s.Touches(center, extent)) touching_.push_back(&s);
+    auto partHidden = [&](Vec3 c, Vec3 e) {
+      for (const OccluderShadow* s : touching_)
+        if (s->Hides(c, e)) {
+          ++lists.occluded;
+          return true;
+        }
+      return false;
+    };
     bool open = false;
     MeshDraw run;
     Vec3 runLo, runHi;
@@ -444,11 +580,15 @@ void DrawListBuilder::BuildWorld(const platform::SceneManager& scenes, FrameList
       push(std::move(run));
       open = false;
     };
-    for (const MeshCluster& part : info.clusters) {
-      Vec3 pc, pe;
-      WorldBounds(d.world, part.lo, part.hi, &pc, &pe);
+    for (size_t i = 0; i < info.clusters.size(); ++i) {
+      const MeshCluster& part = info.clusters[i];
+      const Vec3 pc = o.parts[i * 2], pe = o.parts[i * 2 + 1];
       if (!frustum.Visible(pc, pe)) {
         ++lists.partsCulled;
+        close();
+        continue;
+      }
+      if (partHidden(pc, pe)) {
         close();
         continue;
       }
@@ -473,10 +613,10 @@ void DrawListBuilder::BuildWorld(const platform::SceneManager& scenes, FrameList
     s->ForEachComponent<platform::MeshRenderer>([&](const platform::MeshRenderer& r) {
       if (!r.isActiveAndEnabled()) return;
       const auto* filter = r.gameObject()->GetComponent<platform::MeshFilter>();
-      if (filter) add(*r.gameObject(), filter->mesh, r.material);
+      if (filter) add(r, filter->mesh, r.material);
     });
     s->ForEachComponent<platform::SkinnedMeshRenderer>([&](const platform::SkinnedMeshRenderer& r) {
-      if (r.isActiveAndEnabled()) add(*r.gameObject(), r.mesh, r.material);
+      if (r.isActiveAndEnabled()) add(r, r.mesh, r.material);
     });
   }
   std::stable_sort(lists.opaque.begin(), lists.opaque.end(),

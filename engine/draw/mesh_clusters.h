@@ -12,7 +12,7 @@
 namespace engine::draw {
 
 // Below this many triangles a mesh is one part, in its own order.
-inline constexpr size_t kClusterTriangles = 1024;
+inline constexpr size_t kClusterTriangles = 512;
 
 struct MeshCluster {
   unsigned firstIndex = 0, indexCount = 0;

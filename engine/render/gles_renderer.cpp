@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -57,21 +58,59 @@ const MeshProgram* RenderContext::Mesh(bool textured, int lights) {
   MeshProgram& p = meshPrograms[variant];
   if (p.id) return &p;
   if (p.failed) return nullptr;
+  if (p.build.started() && !ProgramDone(p.build, parallelCompile)) {
+    // Still compiling: a variant with room for more lights draws the same picture (the lights it
+    // has over stay dark) until this one is done.
+    const int end = (textured ? kLightVariants : 0) + kLightVariants;
+    for (int v = variant + 1; v < end; ++v) {
+      MeshProgram& q = meshPrograms[v];
+      if (!q.id && !q.failed && q.build.started() && ProgramDone(q.build, parallelCompile))
+        FinishMesh(v);
+      if (q.id) return &q;
+    }
+  }
+  return FinishMesh(variant) ? &p : nullptr;
+}
+
+bool RenderContext::FinishMesh(int variant) {
+  MeshProgram& p = meshPrograms[variant];
+  const bool textured = variant >= kLightVariants;
   const int count = shaders::kPointLightVariants[variant % kLightVariants];
-  const std::string header = VariantHeader(textured, count);
+  if (!p.build.started()) {
+    const std::string header = VariantHeader(textured, count);
+    p.build = StartProgram(
+        (textured ? "textured mesh, " : "mesh, ") + std::to_string(count) + " lights",
+        (header + shaders::kMeshVertex).c_str(), (header + shaders::kMeshFragment).c_str());
+  }
   std::string error;
-  p.id = CompileProgram(
-      (textured ? "textured mesh, " : "mesh, ") + std::to_string(count) + " lights",
-      (header + shaders::kMeshVertex).c_str(), (header + shaders::kMeshFragment).c_str(), &error);
+  p.id = FinishProgram(p.build, &error);
   if (!p.id) {
     p.failed = true;
     lateError = error;
     std::fprintf(stderr, "[render] %s\n", error.c_str());
-    return nullptr;
+    return false;
   }
   p.pointLights = count;
   Locate(p);
-  return &p;
+  return true;
+}
+
+void RenderContext::StartPrograms() {
+  if (!parallelCompile) return;
+  for (int v = 0; v < 2 * kLightVariants; ++v) {
+    MeshProgram& p = meshPrograms[v];
+    if (p.id || p.failed || p.build.started()) continue;
+    const bool textured = v >= kLightVariants;
+    const int count = shaders::kPointLightVariants[v % kLightVariants];
+    const std::string header = VariantHeader(textured, count);
+    p.build = StartProgram(
+        (textured ? "textured mesh, " : "mesh, ") + std::to_string(count) + " lights",
+        (header + shaders::kMeshVertex).c_str(), (header + shaders::kMeshFragment).c_str());
+  }
+  if (!skyProgram && !skyFailed && !skyBuild.started())
+    skyBuild = StartProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
+  if (!blitProgram && !blitFailed && !blitBuild.started())
+    blitBuild = StartProgram("composite", shaders::kBlitVertex, shaders::kBlitFragment);
 }
 
 const MeshProgram* RenderContext::Count() {
@@ -93,7 +132,9 @@ const MeshProgram* RenderContext::Count() {
 bool RenderContext::Sky() {
   if (skyProgram || skyFailed) return skyProgram != 0;
   std::string error;
-  skyProgram = CompileProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment, &error);
+  if (!skyBuild.started())
+    skyBuild = StartProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
+  skyProgram = FinishProgram(skyBuild, &error);
   if (!skyProgram) {
     skyFailed = true;
     lateError = error;
@@ -109,7 +150,9 @@ bool RenderContext::Sky() {
 bool RenderContext::Blit() {
   if (blitProgram || blitFailed) return blitProgram != 0;
   std::string error;
-  blitProgram = CompileProgram("composite", shaders::kBlitVertex, shaders::kBlitFragment, &error);
+  if (!blitBuild.started())
+    blitBuild = StartProgram("composite", shaders::kBlitVertex, shaders::kBlitFragment);
+  blitProgram = FinishProgram(blitBuild, &error);
   if (!blitProgram) {
     blitFailed = true;
     lateError = error;
@@ -146,8 +189,12 @@ struct GlesRenderer::Impl {
     gpu.ui.reset();
     if (gpu.fontTexture) glDeleteTextures(1, &gpu.fontTexture);
     if (gpu.emptyVao) glDeleteVertexArrays(1, &gpu.emptyVao);
-    for (const MeshProgram& p : gpu.meshPrograms)
+    for (MeshProgram& p : gpu.meshPrograms) {
       if (p.id) glDeleteProgram(p.id);
+      DropProgram(p.build, true);
+    }
+    DropProgram(gpu.skyBuild, true);
+    DropProgram(gpu.blitBuild, true);
     for (GLuint p : {gpu.countProgram.id, gpu.skyProgram, gpu.blitProgram, gpu.quads[0].id,
                      gpu.quads[1].id, gpu.quads[2].id})
       if (p) glDeleteProgram(p);
@@ -185,6 +232,16 @@ struct GlesRenderer::Impl {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
     glGenVertexArrays(1, &gpu.emptyVao);
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    gpu.parallelCompile =
+        extensions &&
+        std::string(extensions).find("KHR_parallel_shader_compile") != std::string::npos;
+#ifdef __EMSCRIPTEN__
+    // The browser compiles in its GPU process, beside the page: the world's variants can be on
+    // their way while the menu shows. (A desktop driver that offers the extension may still do
+    // the work when asked; there each variant waits for its first use.)
+    gpu.StartPrograms();
+#endif
     gpu.meshes = std::make_unique<MeshCache>();
     gpu.textures = std::make_unique<TextureCache>();
     gpu.worldText = std::make_unique<QuadBatch>();
@@ -197,6 +254,8 @@ struct GlesRenderer::Impl {
     gpu.countProgram = MeshProgram{};
     gpu.skyProgram = gpu.blitProgram = 0;
     gpu.skyFailed = gpu.blitFailed = false;
+    DropProgram(gpu.skyBuild, false);  // went with the context
+    DropProgram(gpu.blitBuild, false);
     for (QuadBatch::Program& p : gpu.quads) p = QuadBatch::Program{};
     gpu.fontTexture = 0;
     gpu.emptyVao = 0;

@@ -13,6 +13,7 @@
 #include "engine/render/gpu_cache.h"
 #include "engine/render/quad_batch.h"
 #include "engine/render/render_target.h"
+#include "engine/render/shader.h"
 #include "engine/render/shader_sources.h"
 
 namespace engine::render {
@@ -20,6 +21,7 @@ namespace engine::render {
 struct MeshProgram {
   GLuint id = 0;
   bool failed = false;
+  ProgramBuild build;  // handed to the driver, not yet asked for
   int pointLights = 0;
   GLint model, normalMatrix, viewProjection, color, emission, texture, ambient, moonDirection,
       moonColor, pointPosition, pointColor, cameraPosition, fogColor, fogDensity, tint, uvTransform;
@@ -45,6 +47,12 @@ struct RenderContext {
   std::unique_ptr<QuadBatch> worldText, ui;
   FrameStats stats;
   bool countOverdraw = false;
+  // The driver compiles in the background (KHR_parallel_shader_compile, in the browser): every
+  // variant is handed over when the context is made, and a frame waits only for one it needs
+  // that is not done and has no stand-in.
+  bool parallelCompile = false;
+  ProgramBuild skyBuild, blitBuild;
+  void StartPrograms();
 
   // The lit program for a surface, compiled on first use; null when it does not compile
   // (the reason went to the log once).
@@ -54,6 +62,9 @@ struct RenderContext {
   bool Blit();
   // Compile failures after start-up (a variant first needed mid-game); written once each.
   std::string lateError;
+
+ private:
+  bool FinishMesh(int variant);
 };
 
 glm::mat4 ToGlm(const draw::Mat4& m);

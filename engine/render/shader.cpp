@@ -29,19 +29,21 @@ std::string ShaderLog(GLuint shader) {
   return OneLine(log.data());
 }
 
-GLuint CompileStage(GLenum stage, const char* source, const std::string& name, std::string* error) {
+// The stage's compile status, with the error naming it when it failed.
+bool StageCompiled(GLuint shader, GLenum stage, const std::string& name, std::string* error) {
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok == GL_TRUE) return true;
+  if (error)
+    *error = "shader \"" + name + "\" (" + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+             ") failed to compile: " + ShaderLog(shader);
+  return false;
+}
+
+GLuint Stage(GLenum stage, const char* source) {
   GLuint shader = glCreateShader(stage);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
-  GLint ok = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    if (error)
-      *error = "shader \"" + name + "\" (" + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-               ") failed to compile: " + ShaderLog(shader);
-    glDeleteShader(shader);
-    return 0;
-  }
   return shader;
 }
 
@@ -49,19 +51,46 @@ GLuint CompileStage(GLenum stage, const char* source, const std::string& name, s
 
 GLuint CompileProgram(const std::string& name, const char* vertexSource, const char* fragmentSource,
                       std::string* error) {
-  GLuint vs = CompileStage(GL_VERTEX_SHADER, vertexSource, name, error);
-  if (!vs) return 0;
-  GLuint fs = CompileStage(GL_FRAGMENT_SHADER, fragmentSource, name, error);
-  if (!fs) {
-    glDeleteShader(vs);
+  ProgramBuild build = StartProgram(name, vertexSource, fragmentSource);
+  return FinishProgram(build, error);
+}
+
+ProgramBuild StartProgram(const std::string& name, const char* vertexSource,
+                          const char* fragmentSource) {
+  ProgramBuild b;
+  b.name = name;
+  b.vertex = Stage(GL_VERTEX_SHADER, vertexSource);
+  b.fragment = Stage(GL_FRAGMENT_SHADER, fragmentSource);
+  b.program = glCreateProgram();
+  glAttachShader(b.program, b.vertex);
+  glAttachShader(b.program, b.fragment);
+  // Linking stages that did not compile only fails the link: FinishProgram reports the stage.
+  glLinkProgram(b.program);
+  return b;
+}
+
+bool ProgramDone(const ProgramBuild& build, bool parallelCompile) {
+  if (!build.started() || !parallelCompile) return true;
+  GLint done = GL_TRUE;
+  glGetProgramiv(build.program, GL_COMPLETION_STATUS_KHR, &done);
+  return done == GL_TRUE;
+}
+
+GLuint FinishProgram(ProgramBuild& b, std::string* error) {
+  if (!b.started()) {
+    if (error) *error = "shader \"" + b.name + "\" was never compiled";
     return 0;
   }
-  GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
+  const bool compiled = StageCompiled(b.vertex, GL_VERTEX_SHADER, b.name, error) &&
+                        StageCompiled(b.fragment, GL_FRAGMENT_SHADER, b.name, error);
+  glDeleteShader(b.vertex);
+  glDeleteShader(b.fragment);
+  GLuint program = b.program;
+  b = ProgramBuild{b.name};
+  if (!compiled) {
+    glDeleteProgram(program);
+    return 0;
+  }
   GLint ok = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (ok != GL_TRUE) {
@@ -69,11 +98,20 @@ GLuint CompileProgram(const std::string& name, const char* vertexSource, const c
     glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> log(static_cast<size_t>(length > 0 ? length : 1), '\0');
     glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    if (error) *error = "shader \"" + name + "\" failed to link: " + OneLine(log.data());
+    if (error) *error = "shader \"" + b.name + "\" failed to link: " + OneLine(log.data());
     glDeleteProgram(program);
     return 0;
   }
   return program;
+}
+
+void DropProgram(ProgramBuild& b, bool contextAlive) {
+  if (b.started() && contextAlive) {
+    glDeleteShader(b.vertex);
+    glDeleteShader(b.fragment);
+    glDeleteProgram(b.program);
+  }
+  b = ProgramBuild{b.name};
 }
 
 }  // namespace engine::render

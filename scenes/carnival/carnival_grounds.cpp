@@ -75,18 +75,34 @@ void Fence(StaticBatch& batch, const level::BlockSpec& wall) {
       paint = Shade(paint, 0.85f + 0.15f * Hash(mid.z, mid.x));
       MeshBuilder& b = batch.At(area, Materials().wood);
       b.SetFrame({{face.x, 0, face.z}, turn, Vec3::One()});
-      b.Box({0, h * 0.5f, 0}, {step * 0.94f, h, thick * 0.5f}, paint);
+      // The frame's z runs across the wall: a board's back lies against the other side's board,
+      // its foot on the ground.
+      const unsigned back = s > 0 ? MeshBuilder::kMinusZ : MeshBuilder::kPlusZ;
+      b.Box({0, h * 0.5f, 0}, {step * 0.94f, h, thick * 0.5f}, paint,
+            MeshBuilder::kAllFaces & ~back & ~MeshBuilder::kMinusY);
       // The pointed top, a four-sided cone.
       b.SetFrame({{face.x, h, face.z}, turn * Quat::AngleAxis(45, Vec3::Up()), {1, 1, 0.5f}});
       b.Frustum({}, step * 0.66f, 0.0f, 0.3f, 4, paint, false);
       b.SetFrame({{face.x, 0, face.z}, turn, Vec3::One()});
-      // Two rails across the boards on the room's side.
+      // Two rails across the boards on the room's side, end to end: only the rail's ends at the
+      // fence's ends show.
+      unsigned railFaces = MeshBuilder::kAllFaces & ~back;
+      if (i > 0) railFaces &= ~MeshBuilder::kMinusX;
+      if (i < boards - 1) railFaces &= ~MeshBuilder::kPlusX;
       if (a)
         for (float y : {0.9f, height - 0.6f})
-          b.Box({0, y, s * thick * 0.27f}, {step, 0.16f, 0.04f}, Shade(paint, 0.55f));
+          b.Box({0, y, s * thick * 0.27f}, {step, 0.16f, 0.04f}, Shade(paint, 0.55f), railFaces);
       b.SetFrame({});
     }
   }
+  // Boards stand a finger's width apart; the planking behind them, in the middle of the wall,
+  // closes the chinks, so the fence is as solid to the eye as the wall is to the feet (the
+  // renderer leaves out what lies behind it).
+  MeshBuilder& back = batch.At(AreaAt(wall.center - side * 1.0f), Materials().paint);
+  back.SetFrame({{wall.center.x, 0, wall.center.z}, turn, Vec3::One()});
+  back.Box({0, height * 0.5f, 0}, {length - step * 0.06f - 0.02f, height, 0.06f},
+           Shade(kWeathered, 0.6f));
+  back.SetFrame({});
 }
 
 // The renderer lights each drawn object with the eight lamps nearest its middle: a ground
@@ -272,6 +288,17 @@ void BuildGrounds(platform::Scene& scene, level::LevelRefs& refs, platform::Tran
       continue;
     // The block-out's box stays the collider and the walkable mesh; only its look goes.
     if (auto* r = g->GetComponent<platform::MeshRenderer>()) r->SetEnabled(false);
+    if (name.rfind("Wall_", 0) == 0) {
+      // What the fence hides: the wall's box up to its top (the boards' points stand above it),
+      // a little short of its ends, where the boards stop short too.
+      GameObject* sight = scene.CreateGameObject(name + "_Fence", root);
+      sight->layer = kDecorLayer;
+      sight->transform()->SetPosition(b.center);
+      auto* occluder = sight->AddComponent<platform::Occluder>();
+      const bool alongX = b.size.x >= b.size.z;
+      occluder->size = alongX ? Vec3{b.size.x - 0.1f, b.size.y, b.size.z}
+                              : Vec3{b.size.x, b.size.y, b.size.z - 0.1f};
+    }
   }
   static const std::vector<StaticBatch::Baked> baked = Geometry();
   StaticBatch::Place(scene, root, kDecorLayer, baked);

@@ -155,6 +155,9 @@ std::shared_ptr<const platform::Mesh> DoorMesh(Vec3 size, bool painted) {
     const float f = i % 2 ? 0.86f : 1.0f;
     b.Box({x, 0, 0}, {w / float(boards) * 0.96f, h, t * 0.8f}, {f, f, f});
   }
+  // The boards' chinks show the dark of the door's inside, not the room behind it: a shut door
+  // hides that room from the renderer too.
+  if (!painted) b.Box({}, {w * 0.96f, h * 0.96f, t * 0.3f}, {0.1f, 0.1f, 0.1f});
   const Color frame{0.55f, 0.55f, 0.55f};
   b.Box({0, h * 0.5f - 0.06f, 0}, {w, 0.12f, t}, frame);
   b.Box({0, -h * 0.5f + 0.06f, 0}, {w, 0.12f, t}, frame);
@@ -252,6 +255,7 @@ void DressDoorsAndLocks(platform::Scene& scene, level::LevelRefs& /*refs*/) {
     const Vec3 local = DoorLocalSize(size);
     SetMesh(door, Turned(DoorMesh(local, false), turn));
     MadeOf(door, platform::SurfacePattern::Wood);
+    door->AddComponent<platform::Occluder>()->size = size;
     // Its symbol on both faces, big enough to read from across the room. The plates are pieces
     // of the door, so they go with it when it opens (and with its object on a restore).
     const Mark mark = MarkOf(d.colour).mark;
@@ -281,6 +285,7 @@ void DressDoorsAndLocks(platform::Scene& scene, level::LevelRefs& /*refs*/) {
     const Vec3 size = BoxSize(yellow);
     SetMesh(yellow, Turned(DoorMesh(DoorLocalSize(size), false), DoorTurn(size)));
     MadeOf(yellow, platform::SurfacePattern::Wood);
+    yellow->AddComponent<platform::Occluder>()->size = size;
   }
   if (yellow && yellowLock) {
     DressPadlock(scene, yellowLock, yellow, "Yellow");

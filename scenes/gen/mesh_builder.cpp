@@ -58,13 +58,17 @@ void MeshBuilder::Quad(Vec3 center, Vec3 halfU, Vec3 halfV, Color color) {
 }
 
 void MeshBuilder::Box(Vec3 center, Vec3 size, Color color) {
+  Box(center, size, color, kAllFaces);
+}
+
+void MeshBuilder::Box(Vec3 center, Vec3 size, Color color, unsigned faces) {
   const Vec3 h = size * 0.5f;
-  Quad(center + Vec3{h.x, 0, 0}, {0, 0, -h.z}, {0, h.y, 0}, color);
-  Quad(center - Vec3{h.x, 0, 0}, {0, 0, h.z}, {0, h.y, 0}, color);
-  Quad(center + Vec3{0, h.y, 0}, {h.x, 0, 0}, {0, 0, -h.z}, color);
-  Quad(center - Vec3{0, h.y, 0}, {h.x, 0, 0}, {0, 0, h.z}, color);
-  Quad(center + Vec3{0, 0, h.z}, {h.x, 0, 0}, {0, h.y, 0}, color);
-  Quad(center - Vec3{0, 0, h.z}, {-h.x, 0, 0}, {0, h.y, 0}, color);
+  if (faces & kPlusX) Quad(center + Vec3{h.x, 0, 0}, {0, 0, -h.z}, {0, h.y, 0}, color);
+  if (faces & kMinusX) Quad(center - Vec3{h.x, 0, 0}, {0, 0, h.z}, {0, h.y, 0}, color);
+  if (faces & kPlusY) Quad(center + Vec3{0, h.y, 0}, {h.x, 0, 0}, {0, 0, -h.z}, color);
+  if (faces & kMinusY) Quad(center - Vec3{0, h.y, 0}, {h.x, 0, 0}, {0, 0, h.z}, color);
+  if (faces & kPlusZ) Quad(center + Vec3{0, 0, h.z}, {h.x, 0, 0}, {0, h.y, 0}, color);
+  if (faces & kMinusZ) Quad(center - Vec3{0, 0, h.z}, {-h.x, 0, 0}, {0, h.y, 0}, color);
 }
 
 void MeshBuilder::Cylinder(Vec3 base, float radius, float height, int segments, Color color,
@@ -85,9 +89,10 @@ void MeshBuilder::Frustum(Vec3 base, float bottomRadius, float topRadius, float 
     unsigned q = Vertex(base + Ring(a1, bottomRadius, 0), n1, color);
     unsigned r = Vertex(base + Ring(a1, topRadius, height), n1, color);
     unsigned s = Vertex(base + Ring(a0, topRadius, height), n0, color);
-    // Counter-clockwise seen from outside (y up, angle turning from x towards z).
-    Triangle(p, s, r);
-    Triangle(p, r, q);
+    // Counter-clockwise seen from outside (y up, angle turning from x towards z). A point (a
+    // cone's tip) leaves one of the two a sliver with no area: a triangle set up for nothing.
+    if (topRadius > 0) Triangle(p, s, r);
+    if (bottomRadius > 0) Triangle(p, r, q);
   }
   if (!caps) return;
   for (int end = 0; end < 2; ++end) {
@@ -127,8 +132,9 @@ void MeshBuilder::Sphere(Vec3 center, float radius, int segments, Color color) {
     for (int s = 0; s < segments; ++s) {
       unsigned a = first + unsigned(r) * row + unsigned(s);
       unsigned b = a + row;
-      Triangle(a, b, b + 1);
-      Triangle(a, b + 1, a + 1);
+      // Next to a pole one of the two has two corners on the pole: no area, left out.
+      if (r < rings - 1) Triangle(a, b, b + 1);
+      if (r > 0) Triangle(a, b + 1, a + 1);
     }
 }
 

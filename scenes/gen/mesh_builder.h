@@ -35,6 +35,18 @@ class MeshBuilder {
 
   // An axis-aligned box (in the frame) of `size` centred at `center`.
   void Box(platform::Vec3 center, platform::Vec3 size, platform::Color color);
+  // Only some of its faces (BoxFace bits, in the frame's axes): a face that always lies against
+  // something (the ground, the next board) costs the renderer its triangles and shows nothing.
+  enum BoxFace : unsigned {
+    kPlusX = 1,
+    kMinusX = 2,
+    kPlusY = 4,
+    kMinusY = 8,
+    kPlusZ = 16,
+    kMinusZ = 32,
+    kAllFaces = 63
+  };
+  void Box(platform::Vec3 center, platform::Vec3 size, platform::Color color, unsigned faces);
   // Along +y from `base`; `segments` round the side; caps on both ends.
   void Cylinder(platform::Vec3 base, float radius, float height, int segments,
                 platform::Color color, bool caps = true);

@@ -280,4 +280,59 @@ TEST_F(DrawListTest, AWorldIsTheSameFromFrameToFrameUntilSomethingInItChanges) {
   }
 }
 
+// The builder keeps what it worked out for an object while the object stands still: what it
+// keeps must follow the object, its mesh and the lamps as soon as any of them changes.
+TEST_F(DrawListTest, AMeshsBoundsAndLampsFollowItAndTheLampsFromFrameToFrame) {
+  Boot([&](Scene& s) {
+    Eye(s);
+    Cube(s, "Box", {-3, 0, 8}, {0.5f, 0.5f, 0.5f, 1});
+    for (auto [name, x] : {std::pair{"LampWest", -3.0f}, std::pair{"LampEast", 3.0f}}) {
+      GameObject* g = s.CreateGameObject(name);
+      g->transform()->SetPosition({x, 1, 8});
+      auto* light = g->AddComponent<platform::Light>();
+      light->range = 3;
+      light->color = {1, 1, 1, 1};
+    }
+  });
+  auto lampsOf = [&](const char* name) {
+    std::vector<Vec3> at;
+    const auto draws = runner.drawn().MeshesOf(name);
+    if (draws.size() != 1) return at;
+    const FrameLists& l = Lists();
+    for (int i = 0; i < draws[0]->lightCount; ++i)
+      at.push_back(
+          l.pointLights[size_t(l.chosenLights[size_t(draws[0]->lightsFirst + i)])].position);
+    return at;
+  };
+  runner.Frames(2);
+  ASSERT_EQ(lampsOf("Box").size(), 1u);
+  EXPECT_FLOAT_EQ(lampsOf("Box")[0].x, -3.0f);
+
+  // Moved under the other lamp: that one lights it, and its bounds moved with it.
+  GameObject& box = runner.Get("Box");
+  box.transform()->SetPosition({3, 0, 8});
+  runner.Frames(1);
+  ASSERT_EQ(lampsOf("Box").size(), 1u);
+  EXPECT_FLOAT_EQ(lampsOf("Box")[0].x, 3.0f);
+  EXPECT_NEAR(runner.drawn().MeshesOf("Box")[0]->distance, Vec3(3, 0, 8).Magnitude(), 1e-3f);
+
+  // That lamp goes out while the box stands still: none lights it.
+  runner.Get("LampEast").SetActive(false);
+  runner.Frames(1);
+  EXPECT_TRUE(lampsOf("Box").empty());
+
+  // Out of the view to the side: culled, though nothing but its place changed.
+  box.transform()->SetPosition({40, 0, 8});
+  runner.Frames(1);
+  EXPECT_TRUE(runner.drawn().MeshesOf("Box").empty());
+  // Back under the dark lamp, then a larger mesh in its place, which the west lamp reaches.
+  box.transform()->SetPosition({3, 0, 8});
+  runner.Frames(1);
+  EXPECT_TRUE(lampsOf("Box").empty());
+  box.GetComponent<platform::MeshFilter>()->mesh = scenes::BoxMesh({4, 4, 4});
+  runner.Frames(1);
+  ASSERT_EQ(lampsOf("Box").size(), 1u) << "the west lamp reaches the bigger box";
+  EXPECT_FLOAT_EQ(lampsOf("Box")[0].x, -3.0f);
+}
+
 }  // namespace
