@@ -22,7 +22,7 @@ using platform::GameObject;
 using platform::Scene;
 using platform::Vec3;
 
-constexpr int kFixture = 93;
+constexpr int kOcclusionFixture = 93;
 
 GameObject* Cube(Scene& s, const char* name, Vec3 at, Vec3 size = {1, 1, 1}) {
   GameObject* g = s.CreateGameObject(name);
@@ -39,7 +39,7 @@ GameObject* Cube(Scene& s, const char* name, Vec3 at, Vec3 size = {1, 1, 1}) {
 class OcclusionTest : public ::testing::Test {
  protected:
   OcclusionTest() : runner(app::Runner::FixtureOptions()) {
-    runner.engine().scenes().Register(kFixture, "occlusion fixture", [](Scene& s) {
+    runner.engine().scenes().Register(kOcclusionFixture, "occlusion fixture", [](Scene& s) {
       GameObject* eye = s.CreateGameObject("Eye");
       eye->tag = "MainCamera";
       eye->transform()->SetPosition({0, 1, 0});
@@ -57,7 +57,7 @@ class OcclusionTest : public ::testing::Test {
       Cube(s, "BehindTheDoor", {-8, 0.5f, 10});
       Cube(s, "InFront", {0, 0.5f, 3});
     });
-    runner.Boot(kFixture);
+    runner.Boot(kOcclusionFixture);
   }
   bool Drawn(const char* name) const { return !runner.drawn().MeshesOf(name).empty(); }
 
