@@ -1,6 +1,6 @@
 # Run by cmake -P after a test program is built (see TestGroups.cmake): lists its tests and
 # writes the ctest file that runs them in groups of at most `group` tests of one suite.
-set(group 4)
+set(group 6)
 
 execute_process(COMMAND ${PROGRAM} --gtest_list_tests
                 WORKING_DIRECTORY ${WORKDIR}

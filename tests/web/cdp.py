@@ -108,7 +108,9 @@ class Browser:
         for handler in self._handlers:
             handler(message)
 
-    def call(self, method, params=None, session=None, timeout=30):
+    # Bounds, not waits: a page drawing a phone's full resolution in software on two busy cores
+    # can hold its main thread for many seconds, and an answer that comes late is still right.
+    def call(self, method, params=None, session=None, timeout=90):
         self._id += 1
         my_id = self._id
         message = {"id": my_id, "method": method, "params": params or {}}
@@ -155,7 +157,7 @@ class Page:
                    "mobile": False})
         self.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
 
-    def call(self, method, params=None, timeout=30):
+    def call(self, method, params=None, timeout=90):
         return self.browser.call(method, params, self.session, timeout)
 
     def _on_event(self, m):

@@ -367,7 +367,7 @@ class Suite:
         check(code == 0, f"exit {code}:\n{self.log_tail()}")
 
     def test_the_canvas_follows_a_resize_and_the_pixel_ratio(self):
-        self.page.navigate(self.server.url(frames=240, prefs="resize", mute=1))
+        self.page.navigate(self.server.url(script=self.script("resize.script"), prefs="resize", mute=1))
         check(self.page.wait_console("first frame after", 30), f"no first frame:\n{self.log_tail()}")
         try:
             # A phone turned upright, at twice the pixels of its layout size, its notch now at
@@ -379,17 +379,17 @@ class Suite:
             self.browser.pump(1.0)
             size = self.page.evaluate("[canvas.width, canvas.height]")
             check(size == [1080, 1920], f"the drawing buffer is {size}, wanted [1080, 1920]")
-            check(self.page.wait_console("Safe area: 0,44,0,0", 10),
+            check(self.page.wait_console("Safe area: 0,44,0,0", 60),
                   f"the game did not take the new inset:\n{self.log_tail()}")
             # Upright, a touch screen is asked to turn sideways and the game waits; turned
             # back, it goes on to the end of its frames.
             turn = "getComputedStyle(document.getElementById('turn')).display"
             check(self.page.evaluate(turn) == "flex", "no request to turn the phone sideways")
-            check(self.page.wait_console("Page away (upright)", 10), f"the game did not wait:\n{self.log_tail()}")
+            check(self.page.wait_console("Page away (upright)", 60), f"the game did not wait:\n{self.log_tail()}")
             self.save_shot("upright.png", self.page.screenshot())
             self.page.call("Emulation.setDeviceMetricsOverride",
                            {"width": 960, "height": 540, "deviceScaleFactor": 2, "mobile": True})
-            check(self.page.wait_console("Page back", 10),
+            check(self.page.wait_console("Page back", 60),
                   f"the game did not go on:\n{self.log_tail()}")
             check(self.page.evaluate(turn) == "none", "the request to turn stays on a sideways phone")
             self.save_shot("menu_sideways.png", self.page.screenshot())
@@ -478,7 +478,7 @@ class Suite:
                 " get: () => '%s'});"
                 "document.dispatchEvent(new Event('visibilitychange'));")
         self.page.evaluate(hide % ("true", "hidden"))
-        check(self.page.wait_console("Page away (hidden)", 10),
+        check(self.page.wait_console("Page away (hidden)", 60),
               f"the game did not hear the page hide:\n{self.log_tail()}")
         self.page.evaluate(hide % ("false", "visible"))
         code = self.page.wait_exit(60)
@@ -494,11 +494,11 @@ class Suite:
         self.page.evaluate("window.carnivalLose = document.getElementById('canvas')"
                            ".getContext('webgl2').getExtension('WEBGL_lose_context');"
                            "window.carnivalLose.loseContext();")
-        check(self.page.wait_console("Page away (WebGL context lost)", 10),
+        check(self.page.wait_console("Page away (WebGL context lost)", 60),
               f"the game did not hear the context go:\n{self.log_tail()}")
         step(10)
         self.page.evaluate("window.carnivalLose.restoreContext();")
-        check(self.page.wait_console("WebGL context restored: the renderer made its resources", 10),
+        check(self.page.wait_console("WebGL context restored: the renderer made its resources", 60),
               f"the renderer did not come back:\n{self.log_tail()}")
         step(30)
         colours, commonest = cdp.pixel_variety(self.page.screenshot(scale=0.25))
