@@ -73,7 +73,7 @@ ColliderRecord& BulletState::RecordFor(Collider* c) {
   rec->collider = c;
   rec->order = ++nextOrder;
   colliderIndex[c] = rec;
-  byTransform[c->transform()].push_back(rec);
+  byTransform[c->transform()].colliders.push_back(rec);
   return *rec;
 }
 
@@ -85,7 +85,7 @@ BodyRecord& BulletState::RecordFor(Rigidbody* rb) {
   rec->rigidbody = rb;
   rec->order = ++nextOrder;
   bodyIndex[rb] = rec;
-  bodyByTransform[rb->transform()].push_back(rec);
+  byTransform[rb->transform()].bodies.push_back(rec);
   return *rec;
 }
 
@@ -130,18 +130,15 @@ void BulletState::Sync(bool gather) {
   bool anyMoved = false;
   for (platform::Transform* t : moved) {
     auto found = byTransform.find(t);
-    auto body = bodyByTransform.find(t);
-    if (found == byTransform.end() && body == bodyByTransform.end()) continue;
-    if (found != byTransform.end())
-      for (ColliderRecord* rec : found->second) {
-        rec->movedAt = generation;
-        Due(*rec);
-      }
-    if (body != bodyByTransform.end())
-      for (BodyRecord* rec : body->second) {
-        rec->movedAt = generation;
-        Due(*rec);
-      }
+    if (found == byTransform.end()) continue;
+    for (ColliderRecord* rec : found->second.colliders) {
+      rec->movedAt = generation;
+      Due(*rec);
+    }
+    for (BodyRecord* rec : found->second.bodies) {
+      rec->movedAt = generation;
+      Due(*rec);
+    }
     // Brought up to date now, whether mirrored or left out: its next change is listed again.
     t->WorldMatrix();
     anyMoved = true;
@@ -614,8 +611,8 @@ void BulletState::DropCollider(Collider* c) {
   }
   colliderIndex.erase(it);
   auto& same = byTransform[c->transform()];
-  same.erase(std::remove(same.begin(), same.end(), rec), same.end());
-  if (same.empty()) byTransform.erase(c->transform());
+  std::erase(same.colliders, rec);
+  if (same.colliders.empty() && same.bodies.empty()) byTransform.erase(c->transform());
   colliders.erase(
       std::find_if(colliders.begin(), colliders.end(),
                    [&](const std::unique_ptr<ColliderRecord>& r) { return r.get() == rec; }));
@@ -636,9 +633,9 @@ void BulletState::DropBody(Rigidbody* rb) {
     Leave(*c);
     c->owner = nullptr;
   }
-  auto& same = bodyByTransform[rb->transform()];
-  same.erase(std::remove(same.begin(), same.end(), rec), same.end());
-  if (same.empty()) bodyByTransform.erase(rb->transform());
+  auto& same = byTransform[rb->transform()];
+  std::erase(same.bodies, rec);
+  if (same.colliders.empty() && same.bodies.empty()) byTransform.erase(rb->transform());
   bodyIndex.erase(it);
   bodies.erase(std::find_if(bodies.begin(), bodies.end(),
                             [&](const std::unique_ptr<BodyRecord>& r) { return r.get() == rec; }));

@@ -187,8 +187,12 @@ struct BulletState {
   std::vector<std::unique_ptr<BodyRecord>> bodies;
   std::unordered_map<const platform::Collider*, ColliderRecord*> colliderIndex;
   // The records of each transform, to look up the transforms the scene lists as moved.
-  std::unordered_map<const platform::Transform*, std::vector<ColliderRecord*>> byTransform;
-  std::unordered_map<const platform::Transform*, std::vector<BodyRecord*>> bodyByTransform;
+  // One look-up per moved transform finds both.
+  struct OnTransform {
+    std::vector<ColliderRecord*> colliders;
+    std::vector<BodyRecord*> bodies;
+  };
+  std::unordered_map<const platform::Transform*, OnTransform> byTransform;
   std::vector<platform::Transform*> moved;  // taken from the scene at each mirroring
   // The records the game changed since the last mirroring (Collider/Rigidbody::Changed), each
   // once.
