@@ -18,17 +18,26 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 void Collider::Changed() {
   ++version_;
-  if (GameObject* g = gameObject()) ++g->scene()->changes_.colliders;
+  GameObject* g = gameObject();
+  if (!g) return;
+  ++g->scene()->changes_.colliders;
+  if (PhysicsWorld* world = g->scene()->physics()) world->Changed(this);
 }
 
 void Rigidbody::Changed() {
   ++version_;
-  if (GameObject* g = gameObject()) ++g->scene()->changes_.bodies;
+  GameObject* g = gameObject();
+  if (!g) return;
+  ++g->scene()->changes_.bodies;
+  if (PhysicsWorld* world = g->scene()->physics()) world->Changed(this);
 }
 
 void Rigidbody::VelocityChanged() {
   ++velocityVersion_;
-  if (GameObject* g = gameObject()) ++g->scene()->changes_.velocities;
+  GameObject* g = gameObject();
+  if (!g) return;
+  ++g->scene()->changes_.velocities;
+  if (PhysicsWorld* world = g->scene()->physics()) world->Changed(this);
 }
 
 GameObject* RaycastHit::gameObject() const {

@@ -28,6 +28,10 @@ class PhysicsWorld {
   // A component of this scene is about to be freed, or to leave for another scene with its
   // object; drop whatever mirrors it (and its trigger contacts, without events).
   virtual void Forget(Component* /*component*/) {}
+  // One of this scene's colliders changed (shape, trigger, enabled), or one of its bodies (mode,
+  // enabled, a velocity the game set): the next mirroring looks at it alone, not at them all.
+  virtual void Changed(Collider* /*collider*/) {}
+  virtual void Changed(Rigidbody* /*body*/) {}
 };
 
 class PhysicsBackend {

@@ -59,6 +59,23 @@ void BulletWorld::Forget(platform::Component* component) {
   });
 }
 
+void BulletWorld::Changed(platform::Collider* collider) {
+  BulletState& s = *impl_;
+  auto it = s.colliderIndex.find(collider);
+  // One not yet found is found with every other newcomer.
+  if (it == s.colliderIndex.end() || it->second->listed) return;
+  it->second->listed = true;
+  s.changedColliders.push_back(it->second);
+}
+
+void BulletWorld::Changed(platform::Rigidbody* body) {
+  BulletState& s = *impl_;
+  auto it = s.bodyIndex.find(body);
+  if (it == s.bodyIndex.end() || it->second->listed) return;
+  it->second->listed = true;
+  s.changedBodies.push_back(it->second);
+}
+
 int BulletWorld::collisionObjectCount() const {
   return impl_->world.getNumCollisionObjects();
 }

@@ -40,6 +40,8 @@ class BulletWorld : public platform::PhysicsWorld {
                   platform::LayerMask mask, platform::RaycastHit* hit) override;
   void Step(float dt) override;
   void Forget(platform::Component* component) override;
+  void Changed(platform::Collider* collider) override;
+  void Changed(platform::Rigidbody* body) override;
 
   // How many colliders and bodies are in the simulation now, and how many times the world has
   // looked over the scene to mirror it; for tests and benchmarks.

@@ -73,7 +73,7 @@ ColliderRecord& BulletState::RecordFor(Collider* c) {
   rec->collider = c;
   rec->order = ++nextOrder;
   colliderIndex[c] = rec;
-  byTransform[c->transform()].push_back(rec);
+  byTransform[c->transform()].colliders.push_back(rec);
   return *rec;
 }
 
@@ -85,7 +85,7 @@ BodyRecord& BulletState::RecordFor(Rigidbody* rb) {
   rec->rigidbody = rb;
   rec->order = ++nextOrder;
   bodyIndex[rb] = rec;
-  bodyByTransform[rb->transform()].push_back(rec);
+  byTransform[rb->transform()].bodies.push_back(rec);
   return *rec;
 }
 
@@ -125,15 +125,20 @@ void BulletState::Sync(bool gather) {
   const bool onlyMoves =
       !all && PB::ColliderChanges(scene) == seenColliders && PB::BodyChanges(scene) == seenBodies;
   PB::TakeMoved(scene, &moved);
+  dueColliders.clear();
+  dueBodies.clear();
   bool anyMoved = false;
   for (platform::Transform* t : moved) {
     auto found = byTransform.find(t);
-    auto body = bodyByTransform.find(t);
-    if (found == byTransform.end() && body == bodyByTransform.end()) continue;
-    if (found != byTransform.end())
-      for (ColliderRecord* rec : found->second) rec->movedAt = generation;
-    if (body != bodyByTransform.end())
-      for (BodyRecord* rec : body->second) rec->movedAt = generation;
+    if (found == byTransform.end()) continue;
+    for (ColliderRecord* rec : found->second.colliders) {
+      rec->movedAt = generation;
+      Due(*rec);
+    }
+    for (BodyRecord* rec : found->second.bodies) {
+      rec->movedAt = generation;
+      Due(*rec);
+    }
     // Brought up to date now, whether mirrored or left out: its next change is listed again.
     t->WorldMatrix();
     anyMoved = true;
@@ -143,6 +148,37 @@ void BulletState::Sync(bool gather) {
     seenEpoch = PB::TransformChanges(scene);
     return;
   }
+  bool done = false;
+  if (!all) {
+    for (ColliderRecord* c : changedColliders) Due(*c);
+    for (BodyRecord* b : changedBodies) Due(*b);
+    done = SyncChanged();
+  }
+  ClearChanged();
+  if (!done) MirrorEverything(all, onlyMoves, now);
+
+  if (wakeAll) {
+    for (auto& b : bodies)
+      if (b->inWorld && !b->kinematic) b->body->activate(true);
+    wakeAll = false;
+  }
+  retiredShapes.clear();
+  retiredCompounds.clear();
+  // A scene coming in adds its whole level at once; trees grown one insertion at a time are
+  // poor for casts until rebuilt.
+  if (addedSinceOptimize >= 32) {
+    broadphase.optimize();
+    addedSinceOptimize = 0;
+  }
+
+  seenPopulation = PB::Population(scene);
+  seenColliders = PB::ColliderChanges(scene);
+  seenBodies = PB::BodyChanges(scene);
+  seenVelocities = PB::VelocityChanges(scene);
+  seenEpoch = PB::TransformChanges(scene);
+}
+
+void BulletState::MirrorEverything(bool all, bool onlyMoves, unsigned long long now) {
   riders = 0;
   liveBodies.clear();
   for (auto& b : bodies) {
@@ -178,26 +214,84 @@ void BulletState::Sync(bool gather) {
     c->mirroredVersion = PB::Version(*c->collider);
   }
   for (auto& b : bodies) MirrorBody(*b);
+}
 
-  if (wakeAll) {
-    for (auto& b : bodies)
-      if (b->inWorld && !b->kinematic) b->body->activate(true);
-    wakeAll = false;
+bool BulletState::SyncChanged() {
+  // A body switched on or off changes which body every collider below it belongs to, and one
+  // switched between kinematic and dynamic changes what it carries: both need every record.
+  for (BodyRecord* b : dueBodies) {
+    const platform::GameObject* go = b->rigidbody->gameObject();
+    const bool live = b->rigidbody->enabled() && go->activeInHierarchy();
+    if (live != b->live) return false;
+    if (live && b->rigidbody->isKinematic() != b->kinematic) return false;
   }
-  retiredShapes.clear();
-  retiredCompounds.clear();
-  // A scene coming in adds its whole level at once; trees grown one insertion at a time are
-  // poor for casts until rebuilt.
-  if (addedSinceOptimize >= 32) {
-    broadphase.optimize();
-    addedSinceOptimize = 0;
+  const unsigned long long now = PB::TransformChanges(scene);
+  for (BodyRecord* b : dueBodies) {
+    platform::Transform* t = b->rigidbody->transform();
+    if (!b->live)
+      t->WorldMatrix();  // up to date while out, so that the change that brings it back is listed
+    else if (b->movedAt == generation)
+      b->pose = RigidPoseOf(*t);
   }
+  // In the order the records were made, as a full mirroring meets them: Bullet keeps objects in
+  // the order they were added.
+  const auto byOrder = [](const auto* a, const auto* b) { return a->order < b->order; };
+  std::sort(dueColliders.begin(), dueColliders.end(), byOrder);
+  editingParts = true;
+  for (ColliderRecord* c : dueColliders) {
+    if (c->rides) --riders;
+    if (c->mode == ColliderRecord::Mode::Part && c->owner) {
+      // Out of its body's parts until the mirroring puts it back, where it belongs.
+      BodyRecord& owner = *c->owner;
+      Due(owner);
+      auto at = std::find(owner.nextParts.begin(), owner.nextParts.end(), c);
+      if (at != owner.nextParts.end()) owner.nextParts.erase(at);
+    }
+    MirrorCollider(*c);
+    c->collider->transform()->WorldMatrix();
+    c->mirroredAt = now;
+    c->mirroredVersion = PB::Version(*c->collider);
+  }
+  editingParts = false;
+  std::sort(dueBodies.begin(), dueBodies.end(), byOrder);
+  for (BodyRecord* b : dueBodies) {
+    if (b->rides) --riders;
+    MirrorBody(*b);
+  }
+  return true;
+}
 
-  seenPopulation = PB::Population(scene);
-  seenColliders = PB::ColliderChanges(scene);
-  seenBodies = PB::BodyChanges(scene);
-  seenVelocities = PB::VelocityChanges(scene);
-  seenEpoch = PB::TransformChanges(scene);
+void BulletState::Due(ColliderRecord& collider) {
+  if (collider.dueAt == generation) return;
+  collider.dueAt = generation;
+  dueColliders.push_back(&collider);
+}
+
+void BulletState::Due(BodyRecord& body) {
+  if (body.dueAt == generation) return;
+  body.dueAt = generation;
+  body.nextParts = body.parts;
+  dueBodies.push_back(&body);
+}
+
+void BulletState::JoinParts(BodyRecord& body, ColliderRecord& part) {
+  if (!editingParts) {
+    body.nextParts.push_back(&part);
+    return;
+  }
+  Due(body);
+  // Kept in the order of the records, as gathering them all would find them.
+  auto at = std::lower_bound(
+      body.nextParts.begin(), body.nextParts.end(), part.order,
+      [](const ColliderRecord* p, unsigned long long order) { return p->order < order; });
+  body.nextParts.insert(at, &part);
+}
+
+void BulletState::ClearChanged() {
+  for (ColliderRecord* c : changedColliders) c->listed = false;
+  changedColliders.clear();
+  for (BodyRecord* b : changedBodies) b->listed = false;
+  changedBodies.clear();
 }
 
 BodyRecord* BulletState::LiveBodyAbove(const platform::GameObject* object) {
@@ -235,6 +329,7 @@ void BulletState::MirrorCollider(ColliderRecord& rec) {
   Collider& col = *rec.collider;
   const platform::GameObject* go = col.gameObject();
   BodyRecord* previousOwner = rec.owner;
+  rec.rides = false;
   if (!col.enabled() || !go->activeInHierarchy()) {
     Leave(rec);
     rec.owner = nullptr;
@@ -282,14 +377,17 @@ void BulletState::MirrorCollider(ColliderRecord& rec) {
     }
     rec.owner = owner;
     rec.pose = local;
-    owner->nextParts.push_back(&rec);
+    JoinParts(*owner, rec);
     return;
   }
 
   const auto want = col.isTrigger() ? ColliderRecord::Mode::Trigger : ColliderRecord::Mode::Static;
   if (rec.mode != want) Leave(rec);
   rec.owner = owner;
-  if (owner && !owner->rigidbody->isKinematic()) ++riders;
+  if (owner && !owner->rigidbody->isKinematic()) {
+    ++riders;
+    rec.rides = true;
+  }
   if (rec.mode != want) {
     rec.object = std::make_unique<btCollisionObject>();
     rec.object->setCollisionShape(rec.shape.shape.get());
@@ -324,11 +422,13 @@ void BulletState::MirrorCollider(ColliderRecord& rec) {
 }
 
 void BulletState::Revisit(ColliderRecord& rec) {
+  rec.rides = false;
   if (rec.mode == ColliderRecord::Mode::Part) {
     rec.owner->nextParts.push_back(&rec);
   } else if (rec.mode != ColliderRecord::Mode::Out && rec.owner &&
              !rec.owner->rigidbody->isKinematic()) {
     ++riders;
+    rec.rides = true;
   }
 }
 
@@ -411,13 +511,17 @@ void BulletState::ApplyMode(BodyRecord& rec) {
 }
 
 void BulletState::MirrorBody(BodyRecord& rec) {
+  rec.rides = false;
   if (!rec.live) {
     RemoveBody(rec);
     return;
   }
   if (const platform::Transform* up = rec.rigidbody->transform()->parent()) {
     BodyRecord* above = LiveBodyAbove(up->gameObject());
-    if (above && !above->rigidbody->isKinematic()) ++riders;
+    if (above && !above->rigidbody->isKinematic()) {
+      ++riders;
+      rec.rides = true;
+    }
   }
   bool modeDirty = !rec.applied || rec.appliedVersion != PB::Version(*rec.rigidbody);
   if (rec.nextParts != rec.parts) rec.partsDirty = true;
@@ -496,6 +600,7 @@ void BulletState::DropCollider(Collider* c) {
   ColliderRecord* rec = it->second;
   ForgetTriggerTests();
   mirrorAll = true;
+  if (rec->listed) std::erase(changedColliders, rec);
   Leave(*rec);
   // A body whose compound holds this shape leaves the world until its next rebuild.
   for (auto& b : bodies) {
@@ -506,8 +611,8 @@ void BulletState::DropCollider(Collider* c) {
   }
   colliderIndex.erase(it);
   auto& same = byTransform[c->transform()];
-  same.erase(std::remove(same.begin(), same.end(), rec), same.end());
-  if (same.empty()) byTransform.erase(c->transform());
+  std::erase(same.colliders, rec);
+  if (same.colliders.empty() && same.bodies.empty()) byTransform.erase(c->transform());
   colliders.erase(
       std::find_if(colliders.begin(), colliders.end(),
                    [&](const std::unique_ptr<ColliderRecord>& r) { return r.get() == rec; }));
@@ -520,6 +625,7 @@ void BulletState::DropBody(Rigidbody* rb) {
   BodyRecord* rec = it->second;
   ForgetTriggerTests();
   mirrorAll = true;
+  if (rec->listed) std::erase(changedBodies, rec);
   RemoveBody(*rec);
   for (auto& c : colliders) {
     if (c->owner != rec) continue;
@@ -527,9 +633,9 @@ void BulletState::DropBody(Rigidbody* rb) {
     Leave(*c);
     c->owner = nullptr;
   }
-  auto& same = bodyByTransform[rb->transform()];
-  same.erase(std::remove(same.begin(), same.end(), rec), same.end());
-  if (same.empty()) bodyByTransform.erase(rb->transform());
+  auto& same = byTransform[rb->transform()];
+  std::erase(same.bodies, rec);
+  if (same.colliders.empty() && same.bodies.empty()) byTransform.erase(rb->transform());
   bodyIndex.erase(it);
   bodies.erase(std::find_if(bodies.begin(), bodies.end(),
                             [&](const std::unique_ptr<BodyRecord>& r) { return r.get() == rec; }));

@@ -67,6 +67,12 @@ struct ColliderRecord {
   unsigned long long mirroredVersion = ~0ull;
   // The mirroring at which its object's world pose was last seen to change.
   unsigned movedAt = 0;
+  // In BulletState::changedColliders, waiting for the next mirroring.
+  bool listed = false;
+  // The mirroring that last put it on its list of what to look at (see BulletState::SyncChanged).
+  unsigned dueAt = 0;
+  // Counted in BulletState::riders: a trigger carried by a dynamic body.
+  bool rides = false;
 };
 
 struct BodyRecord {
@@ -95,6 +101,9 @@ struct BodyRecord {
   // Renewed whenever the compound or where its parts sit in it changes.
   unsigned long long shapeStamp = 0;
   unsigned movedAt = 0;  // as ColliderRecord::movedAt
+  bool listed = false;   // as ColliderRecord::listed, in BulletState::changedBodies
+  unsigned dueAt = 0;    // as ColliderRecord::dueAt
+  bool rides = false;    // counted in BulletState::riders: carried by a dynamic body above
 };
 
 struct TriggerContact {
@@ -131,6 +140,17 @@ struct BulletState {
   // Mirrors the scene when a counter says something changed since the last look.
   void SyncIfChanged();
   void Sync(bool gather);
+  // Mirrors only the records that moved or changed since the last mirroring, when nothing
+  // reshaped which collider belongs to which body nor what carries what; false, having changed
+  // nothing, when something did and every record needs a look.
+  bool SyncChanged();
+  // Every record, as when a body came, went or was switched.
+  void MirrorEverything(bool all, bool onlyMoves, unsigned long long now);
+  // `part` belongs to `body`'s compound from this mirroring on.
+  void JoinParts(BodyRecord& body, ColliderRecord& part);
+  // A body whose records are looked at in this mirroring: its parts start from its last ones.
+  void Due(BodyRecord& body);
+  void Due(ColliderRecord& collider);
   void Gather();
   ColliderRecord& RecordFor(platform::Collider* c);
   BodyRecord& RecordFor(platform::Rigidbody* rb);
@@ -167,9 +187,23 @@ struct BulletState {
   std::vector<std::unique_ptr<BodyRecord>> bodies;
   std::unordered_map<const platform::Collider*, ColliderRecord*> colliderIndex;
   // The records of each transform, to look up the transforms the scene lists as moved.
-  std::unordered_map<const platform::Transform*, std::vector<ColliderRecord*>> byTransform;
-  std::unordered_map<const platform::Transform*, std::vector<BodyRecord*>> bodyByTransform;
+  // One look-up per moved transform finds both.
+  struct OnTransform {
+    std::vector<ColliderRecord*> colliders;
+    std::vector<BodyRecord*> bodies;
+  };
+  std::unordered_map<const platform::Transform*, OnTransform> byTransform;
   std::vector<platform::Transform*> moved;  // taken from the scene at each mirroring
+  // The records the game changed since the last mirroring (Collider/Rigidbody::Changed), each
+  // once.
+  std::vector<ColliderRecord*> changedColliders;
+  std::vector<BodyRecord*> changedBodies;
+  // What SyncChanged looks at: the records changed or moved, in the order they were made.
+  std::vector<ColliderRecord*> dueColliders;
+  std::vector<BodyRecord*> dueBodies;
+  // During SyncChanged: a body's parts are its last ones edited, not gathered anew.
+  bool editingParts = false;
+  void ClearChanged();
   std::unordered_map<const platform::Rigidbody*, BodyRecord*> bodyIndex;
   // Live bodies by their object, rebuilt at each mirroring: sorted by object, an object's
   // bodies in the order they were found (the first one counts). A flat list, as it is made

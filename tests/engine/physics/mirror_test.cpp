@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/physics/bullet_world.h"
 #include "fixture.h"
@@ -337,6 +340,118 @@ TEST(Mirror, WhatHappensToAnAncestorReachesTheCollidersBelowItAtOnce) {
       f.Get("Stall").SetActive(true);
       EXPECT_EQ(f.RayName({0, 0, 0}, {0, 0, 1}, 20), "Crate") << "active again";
     }
+  }
+}
+
+// A kinematic lift (a deck, a hook on a turning arm, a bell zone) and a crate two empty objects
+// down a cart, put through one change after another that a mirroring looking only at what
+// changed could miss. After each, and after steps, every collider is hit from above where its
+// transform is now, and nothing is hit where one of them used to be.
+TEST(Mirror, EveryChangeReachesTheMirrorWhereverItHappens) {
+  Fixture f([](Scene& s) {
+    GameObject* cart = s.CreateGameObject("Cart");
+    cart->transform()->SetPosition({0, 0, 10});
+    GameObject* shelf = s.CreateGameObject("Shelf", cart->transform());
+    Box(s, "Crate", {0, 0, 0}, {1, 1, 1}, shelf->transform());
+    GameObject* lift = s.CreateGameObject("Lift");
+    lift->transform()->SetPosition({0, 5, 0});
+    Body(lift, true);
+    Box(s, "Deck", {0, 0, 0}, {1, 0.2f, 1}, lift->transform());
+    GameObject* arm = s.CreateGameObject("Arm", lift->transform());
+    Box(s, "Hook", {2.5f, 0, 0}, {1, 1, 1}, arm->transform());
+    Box(s, "Bell", {-2.5f, 0, 0}, {1, 1, 1}, lift->transform())
+        ->GetComponent<BoxCollider>()
+        ->SetTrigger(true);
+  });
+  const char* const names[] = {"Crate", "Deck", "Hook", "Bell"};
+  std::vector<Vec3> before;
+  auto expectMirrored = [&](const std::string& when) {
+    SCOPED_TRACE(when);
+    std::vector<Vec3> now;
+    for (const char* name : names) {
+      const Vec3 p = f.Get(name).transform()->position();
+      now.push_back(p);
+      EXPECT_EQ(f.RayName(p + Vec3{0, 20, 0}, {0, -1, 0}, 40), name)
+          << "at " << p.x << ", " << p.y << ", " << p.z;
+    }
+    for (Vec3 old : before) {
+      bool taken = false;
+      for (Vec3 p : now) taken |= std::fabs(p.x - old.x) < 1.5f && std::fabs(p.z - old.z) < 1.5f;
+      if (!taken) {
+        EXPECT_EQ(f.RayName(old + Vec3{0, 20, 0}, {0, -1, 0}, 40), "")
+            << "left behind at " << old.x << ", " << old.z;
+      }
+    }
+    before = now;
+  };
+  f.Steps(1);
+  expectMirrored("built");
+
+  platform::Transform* lift = f.Get("Lift").transform();
+  auto& liftBody = The<Rigidbody>(f.Get("Lift"));
+  auto& crate = The<BoxCollider>(f.Get("Crate"));
+  auto& deck = The<BoxCollider>(f.Get("Deck"));
+  auto& bell = The<BoxCollider>(f.Get("Bell"));
+  const std::function<void()> changes[] = {
+      [&] {
+        f.Get("Cart").transform()->SetPosition({4, 0, 10});
+      },
+      [&] {
+        crate.SetEnabled(false);
+        f.Get("Shelf").transform()->SetLocalPosition({3, 0, 0});
+        crate.SetEnabled(true);
+      },
+      [&] {
+        crate.SetEnabled(false);
+        f.Get("Cart").transform()->SetPosition({-4, 0, 10});
+        f.Steps(1);
+        crate.SetEnabled(true);
+      },
+      [&] {
+        f.Get("Hook").SetActive(false);
+        lift->SetPosition({6, 5, 0});
+        f.Get("Arm").transform()->SetLocalEulerAngles({0, 90, 0});
+        f.Steps(1);
+        f.Get("Hook").SetActive(true);
+      },
+      [&] {
+        deck.SetEnabled(false);
+        lift->SetPosition({-6, 5, 0});
+        f.Steps(1);
+        deck.SetEnabled(true);
+      },
+      [&] {
+        The<BoxCollider>(f.Get("Hook")).SetSize({1.2f, 1, 1.2f});
+      },
+      // Let go, it falls, carrying the bell zone; the zone switched off and on as it goes.
+      [&] {
+        liftBody.SetKinematic(false);
+        f.Steps(10);
+        bell.SetEnabled(false);
+        f.Steps(1);
+        bell.SetEnabled(true);
+        f.Steps(10);
+        EXPECT_LT(lift->position().y, 4.5f) << "the lift fell while let go";
+      },
+      [&] {
+        bell.SetEnabled(false);
+        bell.SetEnabled(true);
+        f.Steps(10);
+      },
+      // Caught again and carried by the game.
+      [&] {
+        liftBody.SetKinematic(true);
+        f.Steps(1);
+        lift->SetPosition({12, 5, 0});
+      },
+  };
+  int i = 0;
+  for (const auto& change : changes) {
+    change();
+    expectMirrored("change " + std::to_string(i));
+    f.Steps(2);
+    expectMirrored("steps after change " + std::to_string(i));
+    ++i;
   }
 }
 
