@@ -33,7 +33,13 @@ void End(int code) {
   emscripten_force_exit(code);
 }
 
+bool g_hidden = false, g_upright = false, g_lost = false, g_away = false;
+
 void Tick() {
+  // A page that is away (hidden, held upright, its context lost) runs no frames: the game waits
+  // as in the background, and a phone that shows the request to turn it spends no battery on a
+  // picture nobody sees. Game time takes no jump on return: a frame's step is capped.
+  if (g_away) return;
   if (!g_session->RunFrame()) End(g_session->exitCode());
 }
 
@@ -52,8 +58,6 @@ bool PlainStoreName(const std::string& name) {
 // a desktop app's orientation would simply be locked, which a page cannot do.
 EM_JS(int, carnival_page_upright, (),
       { return window.carnivalUpright && window.carnivalUpright() ? 1 : 0; });
-
-bool g_hidden = false, g_upright = false, g_lost = false, g_away = false;
 
 // Hidden or upright: the same background and foreground events a phone's system sends,
 // handled at once rather than at the next frame, which a hidden page may not get for a long

@@ -98,8 +98,14 @@ class Server:
         self.port = self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
+        # What every page of the tests gets unless it asks otherwise. The tests look at what the
+        # page does (its input, storage, canvas, context), not at the world's pixels, so the world
+        # is drawn at half scale: SwiftShader draws it in about a quarter of the time.
+        self.defaults = {"render-scale": "0.5"}
 
     def url(self, **params):
+        for key, value in self.defaults.items():
+            params.setdefault(key, value)
         query = urllib.parse.urlencode(params)
         return f"http://127.0.0.1:{self.port}/" + (f"?{query}" if query else "")
 
@@ -593,6 +599,7 @@ def bench(suite):
     for name, raw, gz in sizes(suite.site):
         print(f"  {name:14s} {raw:10d} {gz:10d}  ({raw / 1e6:.2f} MB, {gz / 1e6:.2f} MB gzip)")
     page = suite.page
+    suite.server.defaults = {}  # the figures are the page's own, at its own render scale
     loads = []
     for _ in range(3):
         started = page.navigate(suite.server.url(frames=30, prefs="bench", mute=1))
