@@ -105,24 +105,12 @@ void Fence(StaticBatch& batch, const level::BlockSpec& wall) {
   back.SetFrame({});
 }
 
-// The renderer lights each drawn object with the eight lamps nearest its middle: a ground
-// drawn as one piece for all of the hub would leave the lamps at its ends dark on it. So each
-// area's ground comes in tiles of at most this size, each lit by the lamps around it.
-constexpr float kGroundTile = 14.0f;
-
-std::string GroundTile(const Area& a, Vec3 at) {
-  const int nx = int(std::ceil((a.max.x - a.min.x) / kGroundTile - 1e-3f));
-  const int nz = int(std::ceil((a.max.y - a.min.y) / kGroundTile - 1e-3f));
-  if (nx <= 1 && nz <= 1) return a.name;
-  const int i = std::clamp(int(float(nx) * (at.x - a.min.x) / (a.max.x - a.min.x)), 0, nx - 1);
-  const int j = std::clamp(int(float(nz) * (at.z - a.min.y) / (a.max.y - a.min.y)), 0, nz - 1);
-  return std::string(a.name) + "_" + std::to_string(i) + "_" + std::to_string(j);
-}
-
+// The renderer lights each drawn object with a few lamps: a ground drawn as one piece for all of
+// the hub would leave most of its lamps dark on it. So each area's ground comes in tiles, each
+// in reach of no more lamps than the renderer lights it with (see GroundTiles).
 MeshBuilder& GroundAt(StaticBatch& batch, Vec3 at) {
-  const char* area = AreaAt(at);
-  const Area* a = AreaNamed(area);
-  return batch.At(a ? GroundTile(*a, at) : std::string(area), Materials().ground);
+  const GroundTile* tile = GroundTileAt(at);
+  return batch.At(tile ? tile->name : std::string(AreaAt(at)), Materials().ground);
 }
 
 // The earth of each area in patches, the dark field beyond the fences, and the gravel paths.
@@ -132,8 +120,7 @@ void Ground(StaticBatch& batch) {
     for (float x = a.min.x; x < a.max.x - 1e-3f; x += cell)
       for (float z = a.min.y; z < a.max.y - 1e-3f; z += cell) {
         const float w = std::min(cell, a.max.x - x), d = std::min(cell, a.max.y - z);
-        MeshBuilder& b =
-            batch.At(GroundTile(a, {x + w * 0.5f, 0, z + d * 0.5f}), Materials().ground);
+        MeshBuilder& b = GroundAt(batch, {x + w * 0.5f, 0, z + d * 0.5f});
         const float f = 0.75f + 0.5f * Hash(x + 0.5f, z + 0.5f);
         b.Quad({x + w * 0.5f, 0.002f, z + d * 0.5f}, {w * 0.5f, 0, 0}, {0, 0, -d * 0.5f},
                Shade(a.ground, f));
@@ -303,25 +290,14 @@ void BuildGrounds(platform::Scene& scene, level::LevelRefs& refs, platform::Tran
   static const std::vector<StaticBatch::Baked> baked = Geometry();
   StaticBatch::Place(scene, root, kDecorLayer, baked);
 
-  int i = 0;
-  for (const BoothSpec& b : Booths()) {
-    // Each booth's own lamp under its awning.
-    const Vec3 front = b.position + Quat::AngleAxis(b.facing, Vec3::Up()) * Vec3{0, 2.6f, 0.9f};
-    Lamp(scene, root, ("Booth_Lamp_" + std::to_string(++i)).c_str(), front, {1, 0.72f, 0.42f}, 6.5f,
-         1.1f);
-  }
-  i = 0;
-  for (const LampSpec& l : Lamps())
-    Lamp(scene, root, ("Lamp_" + std::to_string(++i)).c_str(), l.position + Vec3{0, 3.3f, 0},
-         l.light, l.range, l.intensity);
+  for (const YardLamp& l : YardLamps())
+    Lamp(scene, root, l.name.c_str(), l.position, l.color, l.range, l.intensity);
   const Vec3 booth = TicketBooth();
   Sign(scene, root, "TicketBooth_Sign", "TICKETS", booth + Vec3{0, 2.05f, -0.83f}, 0,
        {1, 0.85f, 0.4f}, 0.16f);
-  Lamp(scene, root, "TicketBooth_Lamp", booth + Vec3{0, 1.8f, -1.4f}, {1, 0.8f, 0.5f}, 6, 1.2f);
   Sign(scene, root, "Exit_Sign", "EXIT", {0, 5.0f, 19.45f}, 0, {1, 0.3f, 0.25f}, 0.35f);
   Sign(scene, root, "WaterGun_Sign", "SPLASH!", {16, 3.3f, 19.45f}, 0, {0.5f, 0.85f, 1}, 0.14f);
   Sign(scene, root, "Striker_Sign", "STRONGMAN", {3, 4.55f, 8.53f}, 0, {1, 0.85f, 0.35f}, 0.09f);
-  Lamp(scene, root, "WaterGun_Lamp", {16, 3.2f, 18.6f}, {0.7f, 0.85f, 1}, 6, 1.0f);
 }
 
 }  // namespace scenes::carnival
