@@ -73,7 +73,9 @@ void Fence(StaticBatch& batch, const level::BlockSpec& wall) {
       const Area* a = AreaNamed(area);
       Color paint = a ? (i % 2 ? a->fenceA : a->fenceB) : kWeathered;
       paint = Shade(paint, 0.85f + 0.15f * Hash(mid.z, mid.x));
-      MeshBuilder& b = batch.At(area, Materials().wood);
+      // Each face in the piece of decor it faces: the lamps on that side light it.
+      const GroundTile* tile = DecorTileAt(probe);
+      MeshBuilder& b = batch.At(tile ? tile->name : std::string(area), Materials().wood);
       b.SetFrame({{face.x, 0, face.z}, turn, Vec3::One()});
       // The frame's z runs across the wall: a board's back lies against the other side's board,
       // its foot on the ground.
@@ -234,6 +236,12 @@ void GameBoards(StaticBatch& batch) {
   m.Box({3, 4.55f, 8.6f}, {1.4f, 0.5f, 0.1f}, {0.55f, 0.1f, 0.1f});
 }
 
+// The decor standing at a point is merged with the rest of its tile's.
+std::string DecorGroup(Vec3 at) {
+  const GroundTile* tile = DecorTileAt(at);
+  return tile ? tile->name : std::string(AreaAt(at));
+}
+
 // Everything of the grounds that is merged: it depends on the layouts alone.
 std::vector<StaticBatch::Baked> Geometry() {
   StaticBatch batch;
@@ -241,18 +249,18 @@ std::vector<StaticBatch::Baked> Geometry() {
     const std::string name = b.name;
     if (name.rfind("Wall_", 0) == 0) Fence(batch, b);
     if (name.rfind("Stall_", 0) == 0)  // the stalls become booths facing the hub's middle
-      AddBooth(batch, AreaAt(b.center), {b.center.x, 0, b.center.z + 0.3f}, 180, b.size.x,
+      AddBooth(batch, DecorGroup(b.center), {b.center.x, 0, b.center.z + 0.3f}, 180, b.size.x,
                {0.75f, 0.15f, 0.2f}, {0.95f, 0.9f, 0.8f}, true);
   }
   Ground(batch);
   for (const BoothSpec& b : Booths())
-    AddBooth(batch, AreaAt(b.position), b.position, b.facing, b.width, b.awningA, b.awningB,
+    AddBooth(batch, DecorGroup(b.position), b.position, b.facing, b.width, b.awningA, b.awningB,
              b.prizes);
-  for (const LampSpec& l : Lamps()) AddLampPost(batch, AreaAt(l.position), l.position);
+  for (const LampSpec& l : Lamps()) AddLampPost(batch, DecorGroup(l.position), l.position);
   for (const BulbStringSpec& s : BulbStrings())
     AddBulbString(batch, AreaAt((s.from + s.to) * 0.5f), s.from, s.to, s.sag, s.bulbs);
   for (const PropSpec& p : Props()) {
-    const char* area = AreaAt(p.position);
+    const std::string area = DecorGroup(p.position);
     if (p.kind == PropSpec::HayBale) AddHayBale(batch, area, p.position, p.turn);
     if (p.kind == PropSpec::Crate) AddCrate(batch, area, p.position, p.turn);
     if (p.kind == PropSpec::Barrel) AddBarrel(batch, area, p.position);

@@ -142,18 +142,26 @@ std::vector<YardLamp> MakeYardLamps() {
   return out;
 }
 
-int LampsReachingTile(const GroundTile& t) {
-  const float m = kGroundTileOverhang;
-  return LampsReaching({t.min.x - m, 0, t.min.y - m}, {t.max.x + m, 0.01f, t.max.y + m});
+// What may stand on a tile: the ground with its paths' gravel, or the decor with its booths'
+// awnings and the fences' boards reaching past its edges and up to the fences' points.
+struct TileReach {
+  float overhang, height;
+};
+constexpr TileReach kGroundReach{kGroundTileOverhang, 0.01f};
+constexpr TileReach kDecorReach{kDecorTileOverhang, kDecorTileHeight};
+
+int LampsReachingTile(const GroundTile& t, TileReach r) {
+  const float m = r.overhang;
+  return LampsReaching({t.min.x - m, 0, t.min.y - m}, {t.max.x + m, r.height, t.max.y + m});
 }
 
 // Halves a tile across its longer side, on a cell's edge, until no piece has too many lamps in
 // reach (or a piece is one cell).
-void CutGroundTile(const GroundTile& t, std::vector<GroundTile>* out) {
+void CutTile(const GroundTile& t, TileReach r, std::vector<GroundTile>* out) {
   const float w = t.max.x - t.min.x, d = t.max.y - t.min.y;
   const bool acrossX = w >= d;
   const float length = acrossX ? w : d;
-  if (LampsReachingTile(t) <= kLampsPerObject || length <= kGroundCell + 1e-3f) {
+  if (LampsReachingTile(t, r) <= kLampsPerObject || length <= kGroundCell + 1e-3f) {
     out->push_back(t);
     return;
   }
@@ -166,8 +174,24 @@ void CutGroundTile(const GroundTile& t, std::vector<GroundTile>* out) {
   b.name += "b";
   (acrossX ? a.max.x : a.max.y) = cut;
   (acrossX ? b.min.x : b.min.y) = cut;
-  CutGroundTile(a, out);
-  CutGroundTile(b, out);
+  CutTile(a, r, out);
+  CutTile(b, r, out);
+}
+
+std::vector<GroundTile> MakeDecorTiles() {
+  std::vector<GroundTile> out;
+  for (const Area& a : kAreas)
+    CutTile({std::string(a.name) + "_Decor", &a, a.min, a.max}, kDecorReach, &out);
+  return out;
+}
+
+const GroundTile* TileAt(std::span<const GroundTile> tiles, Vec3 p) {
+  const char* area = AreaAt(p);
+  for (const GroundTile& t : tiles)
+    if (t.area->name == std::string(area) && p.x >= t.min.x && p.x <= t.max.x && p.z >= t.min.y &&
+        p.z <= t.max.y)
+      return &t;
+  return nullptr;
 }
 
 std::vector<GroundTile> MakeGroundTiles() {
@@ -190,7 +214,7 @@ std::vector<GroundTile> MakeGroundTiles() {
                      : std::string(a.name) + "_" + std::to_string(i) + "_" + std::to_string(j);
         t.min = {edge(a.min.x, a.max.x, i, nx), edge(a.min.y, a.max.y, j, nz)};
         t.max = {edge(a.min.x, a.max.x, i + 1, nx), edge(a.min.y, a.max.y, j + 1, nz)};
-        CutGroundTile(t, &out);
+        CutTile(t, kGroundReach, &out);
       }
   }
   return out;
@@ -220,12 +244,16 @@ std::span<const GroundTile> GroundTiles() {
 }
 
 const GroundTile* GroundTileAt(Vec3 p) {
-  const char* area = AreaAt(p);
-  for (const GroundTile& t : GroundTiles())
-    if (t.area->name == std::string(area) && p.x >= t.min.x && p.x <= t.max.x && p.z >= t.min.y &&
-        p.z <= t.max.y)
-      return &t;
-  return nullptr;
+  return TileAt(GroundTiles(), p);
+}
+
+std::span<const GroundTile> DecorTiles() {
+  static const std::vector<GroundTile> tiles = MakeDecorTiles();
+  return tiles;
+}
+
+const GroundTile* DecorTileAt(Vec3 p) {
+  return TileAt(DecorTiles(), p);
 }
 
 std::span<const Area> Areas() {

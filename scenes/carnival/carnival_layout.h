@@ -88,6 +88,10 @@ struct GroundTile {
 inline constexpr int kLampsPerObject = 8;
 // How far the gravel of a path laid on a tile may stick out past its edges.
 inline constexpr float kGroundTileOverhang = 1.2f;
+// How far a booth, a fence's boards or a lamp post standing on a decor tile may reach past its
+// edges, and how high the decor stands.
+inline constexpr float kDecorTileOverhang = 2.0f;
+inline constexpr float kDecorTileHeight = 6.0f;
 
 std::span<const Area> Areas();
 // The area a point of the yard lies in; "Outside" beyond the fences.
@@ -111,6 +115,10 @@ int LampsReaching(platform::Vec3 lo, platform::Vec3 hi);
 std::span<const GroundTile> GroundTiles();
 // The tile a point of the ground is drawn on; null outside the areas.
 const GroundTile* GroundTileAt(platform::Vec3 p);
+// Every area's fences, booths, lamp posts and props, drawn in pieces cut the same way (with
+// their own reach); a piece of decor belongs to the tile its foot stands on.
+std::span<const GroundTile> DecorTiles();
+const GroundTile* DecorTileAt(platform::Vec3 p);
 // Where the moon hangs (a direction, from the yard towards it).
 platform::Vec3 MoonDirection();
 

@@ -143,6 +143,60 @@ TEST_P(GroundLightSeams, NoBorderBetweenTilesIsABrighterStepThanTheGroundBesideI
   EXPECT_GT(borders, 0);
 }
 
+// The same for the fences, booths and lamp posts standing in the areas, and the ground: every
+// lamp that reaches a piece of them lights it, so no lamp's light stops at a piece's edge.
+TEST_P(GroundLightSeams, EveryPieceOfTheAreasIsLitByEveryLampThatReachesIt) {
+  app::Runner runner;
+  runner.Boot(GetParam());
+  runner.Frames(2);
+  runner.Get("MainCamera").GetComponent<platform::Camera>()->SetEnabled(false);
+  platform::GameObject* eye = runner.scene().CreateGameObject("TestEye");
+  eye->tag = "MainCamera";
+  eye->transform()->SetPosition({0, 60, 0});
+  eye->transform()->SetRotation(platform::Quat::LookRotation(Vec3{0, -1, 0}, Vec3::Forward()));
+  eye->AddComponent<platform::Camera>()->fieldOfView = 70;
+  runner.Frames(1);
+  const FrameLists& lists = runner.drawn().last();
+  std::map<std::string, int> piecesOf;
+  for (const auto& tiles : {scenes::carnival::GroundTiles(), scenes::carnival::DecorTiles()})
+    for (const GroundTile& t : tiles) piecesOf[t.name + "_"] = 0;
+  for (const auto* list : {&lists.opaque, &lists.blended})
+    for (const engine::draw::MeshDraw& d : *list) {
+      if (!d.source) continue;
+      const std::string& name = d.source->name;
+      const auto tile = piecesOf.find(name.substr(0, name.rfind('_') + 1));
+      if (tile == piecesOf.end()) continue;
+      ++tile->second;
+      auto* filter = d.source->GetComponent<platform::MeshFilter>();
+      ASSERT_TRUE(filter && filter->mesh);
+      Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+      for (Vec3 v : filter->mesh->vertices) {
+        const Vec3 w = d.source->transform()->TransformPoint(v);
+        lo = {std::min(lo.x, w.x), std::min(lo.y, w.y), std::min(lo.z, w.z)};
+        hi = {std::max(hi.x, w.x), std::max(hi.y, w.y), std::max(hi.z, w.z)};
+      }
+      int reaching = 0;
+      for (const PointLight& l : lists.pointLights) {
+        const Vec3 p = l.position;
+        const float dx = std::max({lo.x - p.x, 0.0f, p.x - hi.x});
+        const float dy = std::max({lo.y - p.y, 0.0f, p.y - hi.y});
+        const float dz = std::max({lo.z - p.z, 0.0f, p.z - hi.z});
+        if (std::sqrt(dx * dx + dy * dy + dz * dz) < l.range - 1e-3f) ++reaching;
+      }
+      EXPECT_LE(reaching, engine::draw::kMaxPointLights) << name;
+      EXPECT_GE(d.lightCount, std::min(reaching, engine::draw::kMaxPointLights)) << name;
+    }
+  // Every ground tile is drawn, and decor stands on some tile of every area.
+  for (const GroundTile& t : scenes::carnival::GroundTiles())
+    EXPECT_GT(piecesOf[t.name + "_"], 0) << t.name;
+  for (const scenes::carnival::Area& a : scenes::carnival::Areas()) {
+    int decor = 0;
+    for (const GroundTile& t : scenes::carnival::DecorTiles())
+      if (t.area == &a) decor += piecesOf[t.name + "_"];
+    EXPECT_GT(decor, 0) << a.name;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLevels, GroundLightSeams, testing::Values(4, 5));
 
 }  // namespace
