@@ -72,7 +72,7 @@ struct MeshDraw {
   Mat4 world;
   bool mirrored = false;                // a mirroring scale turns the winding round
   float distance = 0;                   // of its bounds' centre from the camera
-  int lightsFirst = 0, lightCount = 0;  // in FrameLists::chosenLights, nearest first
+  int lightsFirst = 0, lightCount = 0;  // in FrameLists::chosenLights, nearest the bounds first
   std::uint64_t sortKey = 0;
   const platform::GameObject* source = nullptr;
 };

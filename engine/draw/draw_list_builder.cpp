@@ -115,6 +115,14 @@ void WorldBounds(const Mat4& m, Vec3 lo, Vec3 hi, Vec3* center, Vec3* extent) {
   *extent = abs3(m.Column(0)) * e.x + abs3(m.Column(1)) * e.y + abs3(m.Column(2)) * e.z;
 }
 
+// From a point to the nearest point of an axis-aligned box: 0 inside it.
+float BoundsDistance(Vec3 p, Vec3 center, Vec3 extent) {
+  const float dx = std::max(std::abs(p.x - center.x) - extent.x, 0.0f);
+  const float dy = std::max(std::abs(p.y - center.y) - extent.y, 0.0f);
+  const float dz = std::max(std::abs(p.z - center.z) - extent.z, 0.0f);
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
 Vec3 Rgb(Color c) {
   return {c.r, c.g, c.b};
 }
@@ -469,16 +477,24 @@ void DrawListBuilder::BuildWorld(const platform::SceneManager& scenes, FrameList
   // The lights an object chose last frame stand while the frame's lights are the same ones.
   const bool sameLights = lists.pointLights == lastLights_;
   if (!sameLights) lastLights_ = lists.pointLights;
-  auto chooseLights = [&](Vec3 center, float radius, std::vector<int>* chosen) {
+  // A lamp lights an object when it reaches the object's bounds, not a sphere round them: a
+  // ground tile's sphere takes in lamps well beyond its corners, and those crowd out lamps that
+  // do reach it. Where more than the renderer's count reach, the ones nearest the bounds stay,
+  // which leaves out the faintest at the object's edge. A lamp left out of one of two meshes
+  // side by side shows as a hard edge between them; the level's large meshes are cut so that
+  // none has more lamps in reach than the count.
+  auto chooseLights = [&](Vec3 center, Vec3 extent, std::vector<int>* chosen) {
     nearest_.clear();
     for (size_t i = 0; i < lists.pointLights.size(); ++i) {
-      const float distance = (lists.pointLights[i].position - center).Magnitude();
-      if (distance - radius < lists.pointLights[i].range) nearest_.push_back({distance, int(i)});
+      const Vec3 at = lists.pointLights[i].position;
+      const float gap = BoundsDistance(at, center, extent);
+      if (gap < lists.pointLights[i].range)
+        nearest_.push_back({gap, (at - center).Magnitude(), int(i)});
     }
     const size_t count = std::min<size_t>(nearest_.size(), kMaxPointLights);
     std::partial_sort(nearest_.begin(), nearest_.begin() + long(count), nearest_.end());
     chosen->clear();
-    for (size_t i = 0; i < count; ++i) chosen->push_back(nearest_[i].second);
+    for (size_t i = 0; i < count; ++i) chosen->push_back(nearest_[i].light);
   };
 
   materialIds_.clear();
@@ -535,7 +551,7 @@ void DrawListBuilder::BuildWorld(const platform::SceneManager& scenes, FrameList
     // The lights are the whole mesh's, whichever of its parts are drawn: a room looks the same
     // however much of it is in view.
     if (!o.lightsKnown) {
-      chooseLights(center, extent.Magnitude(), &o.lights);
+      chooseLights(center, extent, &o.lights);
       o.lightsKnown = true;
     }
     d.lightsFirst = int(lists.chosenLights.size());

@@ -90,7 +90,16 @@ class DrawListBuilder {
   unsigned generations_ = 0;
   std::uint64_t meshIds_ = 0;
   std::vector<const void*> materialIds_, textureIds_;  // this frame's, in the order first met
-  std::vector<std::pair<float, int>> nearest_;
+  struct LightInReach {
+    float gap, fromCenter;  // from the object's bounds, and from their middle for a tie
+    int light;
+    bool operator<(const LightInReach& o) const {
+      return gap != o.gap                 ? gap < o.gap
+             : fromCenter != o.fromCenter ? fromCenter < o.fromCenter
+                                          : light < o.light;
+    }
+  };
+  std::vector<LightInReach> nearest_;
   std::vector<OccluderShadow> shadows_;
   std::vector<const OccluderShadow*> touching_;  // the shadows over the parts of one large mesh
   platform::Material defaultMaterial_;

@@ -73,7 +73,9 @@ void Fence(StaticBatch& batch, const level::BlockSpec& wall) {
       const Area* a = AreaNamed(area);
       Color paint = a ? (i % 2 ? a->fenceA : a->fenceB) : kWeathered;
       paint = Shade(paint, 0.85f + 0.15f * Hash(mid.z, mid.x));
-      MeshBuilder& b = batch.At(area, Materials().wood);
+      // Each face in the piece of decor it faces: the lamps on that side light it.
+      const GroundTile* tile = DecorTileAt(probe);
+      MeshBuilder& b = batch.At(tile ? tile->name : std::string(area), Materials().wood);
       b.SetFrame({{face.x, 0, face.z}, turn, Vec3::One()});
       // The frame's z runs across the wall: a board's back lies against the other side's board,
       // its foot on the ground.
@@ -105,24 +107,12 @@ void Fence(StaticBatch& batch, const level::BlockSpec& wall) {
   back.SetFrame({});
 }
 
-// The renderer lights each drawn object with the eight lamps nearest its middle: a ground
-// drawn as one piece for all of the hub would leave the lamps at its ends dark on it. So each
-// area's ground comes in tiles of at most this size, each lit by the lamps around it.
-constexpr float kGroundTile = 14.0f;
-
-std::string GroundTile(const Area& a, Vec3 at) {
-  const int nx = int(std::ceil((a.max.x - a.min.x) / kGroundTile - 1e-3f));
-  const int nz = int(std::ceil((a.max.y - a.min.y) / kGroundTile - 1e-3f));
-  if (nx <= 1 && nz <= 1) return a.name;
-  const int i = std::clamp(int(float(nx) * (at.x - a.min.x) / (a.max.x - a.min.x)), 0, nx - 1);
-  const int j = std::clamp(int(float(nz) * (at.z - a.min.y) / (a.max.y - a.min.y)), 0, nz - 1);
-  return std::string(a.name) + "_" + std::to_string(i) + "_" + std::to_string(j);
-}
-
+// The renderer lights each drawn object with a few lamps: a ground drawn as one piece for all of
+// the hub would leave most of its lamps dark on it. So each area's ground comes in tiles, each
+// in reach of no more lamps than the renderer lights it with (see GroundTiles).
 MeshBuilder& GroundAt(StaticBatch& batch, Vec3 at) {
-  const char* area = AreaAt(at);
-  const Area* a = AreaNamed(area);
-  return batch.At(a ? GroundTile(*a, at) : std::string(area), Materials().ground);
+  const GroundTile* tile = GroundTileAt(at);
+  return batch.At(tile ? tile->name : std::string(AreaAt(at)), Materials().ground);
 }
 
 // The earth of each area in patches, the dark field beyond the fences, and the gravel paths.
@@ -132,8 +122,7 @@ void Ground(StaticBatch& batch) {
     for (float x = a.min.x; x < a.max.x - 1e-3f; x += cell)
       for (float z = a.min.y; z < a.max.y - 1e-3f; z += cell) {
         const float w = std::min(cell, a.max.x - x), d = std::min(cell, a.max.y - z);
-        MeshBuilder& b =
-            batch.At(GroundTile(a, {x + w * 0.5f, 0, z + d * 0.5f}), Materials().ground);
+        MeshBuilder& b = GroundAt(batch, {x + w * 0.5f, 0, z + d * 0.5f});
         const float f = 0.75f + 0.5f * Hash(x + 0.5f, z + 0.5f);
         b.Quad({x + w * 0.5f, 0.002f, z + d * 0.5f}, {w * 0.5f, 0, 0}, {0, 0, -d * 0.5f},
                Shade(a.ground, f));
@@ -247,6 +236,12 @@ void GameBoards(StaticBatch& batch) {
   m.Box({3, 4.55f, 8.6f}, {1.4f, 0.5f, 0.1f}, {0.55f, 0.1f, 0.1f});
 }
 
+// The decor standing at a point is merged with the rest of its tile's.
+std::string DecorGroup(Vec3 at) {
+  const GroundTile* tile = DecorTileAt(at);
+  return tile ? tile->name : std::string(AreaAt(at));
+}
+
 // Everything of the grounds that is merged: it depends on the layouts alone.
 std::vector<StaticBatch::Baked> Geometry() {
   StaticBatch batch;
@@ -254,18 +249,18 @@ std::vector<StaticBatch::Baked> Geometry() {
     const std::string name = b.name;
     if (name.rfind("Wall_", 0) == 0) Fence(batch, b);
     if (name.rfind("Stall_", 0) == 0)  // the stalls become booths facing the hub's middle
-      AddBooth(batch, AreaAt(b.center), {b.center.x, 0, b.center.z + 0.3f}, 180, b.size.x,
+      AddBooth(batch, DecorGroup(b.center), {b.center.x, 0, b.center.z + 0.3f}, 180, b.size.x,
                {0.75f, 0.15f, 0.2f}, {0.95f, 0.9f, 0.8f}, true);
   }
   Ground(batch);
   for (const BoothSpec& b : Booths())
-    AddBooth(batch, AreaAt(b.position), b.position, b.facing, b.width, b.awningA, b.awningB,
+    AddBooth(batch, DecorGroup(b.position), b.position, b.facing, b.width, b.awningA, b.awningB,
              b.prizes);
-  for (const LampSpec& l : Lamps()) AddLampPost(batch, AreaAt(l.position), l.position);
+  for (const LampSpec& l : Lamps()) AddLampPost(batch, DecorGroup(l.position), l.position);
   for (const BulbStringSpec& s : BulbStrings())
     AddBulbString(batch, AreaAt((s.from + s.to) * 0.5f), s.from, s.to, s.sag, s.bulbs);
   for (const PropSpec& p : Props()) {
-    const char* area = AreaAt(p.position);
+    const std::string area = DecorGroup(p.position);
     if (p.kind == PropSpec::HayBale) AddHayBale(batch, area, p.position, p.turn);
     if (p.kind == PropSpec::Crate) AddCrate(batch, area, p.position, p.turn);
     if (p.kind == PropSpec::Barrel) AddBarrel(batch, area, p.position);
@@ -303,25 +298,14 @@ void BuildGrounds(platform::Scene& scene, level::LevelRefs& refs, platform::Tran
   static const std::vector<StaticBatch::Baked> baked = Geometry();
   StaticBatch::Place(scene, root, kDecorLayer, baked);
 
-  int i = 0;
-  for (const BoothSpec& b : Booths()) {
-    // Each booth's own lamp under its awning.
-    const Vec3 front = b.position + Quat::AngleAxis(b.facing, Vec3::Up()) * Vec3{0, 2.6f, 0.9f};
-    Lamp(scene, root, ("Booth_Lamp_" + std::to_string(++i)).c_str(), front, {1, 0.72f, 0.42f}, 6.5f,
-         1.1f);
-  }
-  i = 0;
-  for (const LampSpec& l : Lamps())
-    Lamp(scene, root, ("Lamp_" + std::to_string(++i)).c_str(), l.position + Vec3{0, 3.3f, 0},
-         l.light, l.range, l.intensity);
+  for (const YardLamp& l : YardLamps())
+    Lamp(scene, root, l.name.c_str(), l.position, l.color, l.range, l.intensity);
   const Vec3 booth = TicketBooth();
   Sign(scene, root, "TicketBooth_Sign", "TICKETS", booth + Vec3{0, 2.05f, -0.83f}, 0,
        {1, 0.85f, 0.4f}, 0.16f);
-  Lamp(scene, root, "TicketBooth_Lamp", booth + Vec3{0, 1.8f, -1.4f}, {1, 0.8f, 0.5f}, 6, 1.2f);
   Sign(scene, root, "Exit_Sign", "EXIT", {0, 5.0f, 19.45f}, 0, {1, 0.3f, 0.25f}, 0.35f);
   Sign(scene, root, "WaterGun_Sign", "SPLASH!", {16, 3.3f, 19.45f}, 0, {0.5f, 0.85f, 1}, 0.14f);
   Sign(scene, root, "Striker_Sign", "STRONGMAN", {3, 4.55f, 8.53f}, 0, {1, 0.85f, 0.35f}, 0.09f);
-  Lamp(scene, root, "WaterGun_Lamp", {16, 3.2f, 18.6f}, {0.7f, 0.85f, 1}, 6, 1.0f);
 }
 
 }  // namespace scenes::carnival

@@ -1,8 +1,8 @@
 #pragma once
 // The carnival built over the block-out: painted fences over its walls, earth and gravel over
 // its floor, booths, lamps, bulbs and bales in its rooms, tents and rides beyond the fences, the
-// night sky. All of it is static decor gathered into per-area batches, except the lights and
-// the two rides that turn.
+// night sky. All of it is static decor gathered into batches, one per piece of each area (see
+// GroundTiles and DecorTiles), except the lights and the two rides that turn.
 namespace platform {
 class Scene;
 class Transform;

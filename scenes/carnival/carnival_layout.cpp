@@ -1,5 +1,8 @@
 #include "scenes/carnival/carnival_layout.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace scenes::carnival {
 
 namespace {
@@ -116,7 +119,142 @@ const TentSpec kTents[] = {
     {{34, 0, 4}, 7, 3.5f, 10, 12, kOrange, kWhite},
 };
 
+// The first cut of an area's ground, before tiles with too many lamps in reach are halved.
+constexpr float kGroundTileSize = 14.0f;
+// The ground is laid in cells of this size from each area's corner; a tile's edges fall on them.
+constexpr float kGroundCell = 2.0f;
+
+std::vector<YardLamp> MakeYardLamps() {
+  std::vector<YardLamp> out;
+  int i = 0;
+  for (const BoothSpec& b : kBooths) {
+    const Vec3 front =
+        b.position + platform::Quat::AngleAxis(b.facing, Vec3::Up()) * Vec3{0, 2.6f, 0.9f};
+    out.push_back({"Booth_Lamp_" + std::to_string(++i), front, {1, 0.72f, 0.42f}, 6.5f, 1.1f});
+  }
+  i = 0;
+  for (const LampSpec& l : kLamps)
+    out.push_back({"Lamp_" + std::to_string(++i), l.position + Vec3{0, 3.3f, 0}, l.light, l.range,
+                   l.intensity});
+  out.push_back(
+      {"TicketBooth_Lamp", TicketBooth() + Vec3{0, 1.8f, -1.4f}, {1, 0.8f, 0.5f}, 6, 1.2f});
+  out.push_back({"WaterGun_Lamp", {16, 3.2f, 18.6f}, {0.7f, 0.85f, 1}, 6, 1.0f});
+  return out;
+}
+
+// What may stand on a tile: the ground with its paths' gravel, or the decor with its booths'
+// awnings and the fences' boards reaching past its edges and up to the fences' points.
+struct TileReach {
+  float overhang, height;
+};
+constexpr TileReach kGroundReach{kGroundTileOverhang, 0.01f};
+constexpr TileReach kDecorReach{kDecorTileOverhang, kDecorTileHeight};
+
+int LampsReachingTile(const GroundTile& t, TileReach r) {
+  const float m = r.overhang;
+  return LampsReaching({t.min.x - m, 0, t.min.y - m}, {t.max.x + m, r.height, t.max.y + m});
+}
+
+// Halves a tile across its longer side, on a cell's edge, until no piece has too many lamps in
+// reach (or a piece is one cell).
+void CutTile(const GroundTile& t, TileReach r, std::vector<GroundTile>* out) {
+  const float w = t.max.x - t.min.x, d = t.max.y - t.min.y;
+  const bool acrossX = w >= d;
+  const float length = acrossX ? w : d;
+  if (LampsReachingTile(t, r) <= kLampsPerObject || length <= kGroundCell + 1e-3f) {
+    out->push_back(t);
+    return;
+  }
+  const float start = acrossX ? t.min.x : t.min.y;
+  const float origin = acrossX ? t.area->min.x : t.area->min.y;
+  float cut = origin + kGroundCell * std::round((start + length * 0.5f - origin) / kGroundCell);
+  cut = std::clamp(cut, start + kGroundCell, start + length - kGroundCell);
+  GroundTile a = t, b = t;
+  a.name += "a";
+  b.name += "b";
+  (acrossX ? a.max.x : a.max.y) = cut;
+  (acrossX ? b.min.x : b.min.y) = cut;
+  CutTile(a, r, out);
+  CutTile(b, r, out);
+}
+
+std::vector<GroundTile> MakeDecorTiles() {
+  std::vector<GroundTile> out;
+  for (const Area& a : kAreas)
+    CutTile({std::string(a.name) + "_Decor", &a, a.min, a.max}, kDecorReach, &out);
+  return out;
+}
+
+const GroundTile* TileAt(std::span<const GroundTile> tiles, Vec3 p) {
+  const char* area = AreaAt(p);
+  for (const GroundTile& t : tiles)
+    if (t.area->name == std::string(area) && p.x >= t.min.x && p.x <= t.max.x && p.z >= t.min.y &&
+        p.z <= t.max.y)
+      return &t;
+  return nullptr;
+}
+
+std::vector<GroundTile> MakeGroundTiles() {
+  std::vector<GroundTile> out;
+  for (const Area& a : kAreas) {
+    const int nx = int(std::ceil((a.max.x - a.min.x) / kGroundTileSize - 1e-3f));
+    const int nz = int(std::ceil((a.max.y - a.min.y) / kGroundTileSize - 1e-3f));
+    for (int i = 0; i < nx; ++i)
+      for (int j = 0; j < nz; ++j) {
+        // Tiles of the first cut also end on the cells' edges.
+        auto edge = [](float lo, float hi, int k, int n) {
+          if (k == n) return hi;
+          return std::min(
+              hi, lo + kGroundCell * std::round((hi - lo) * float(k) / float(n) / kGroundCell));
+        };
+        GroundTile t;
+        t.area = &a;
+        t.name = nx <= 1 && nz <= 1
+                     ? std::string(a.name)
+                     : std::string(a.name) + "_" + std::to_string(i) + "_" + std::to_string(j);
+        t.min = {edge(a.min.x, a.max.x, i, nx), edge(a.min.y, a.max.y, j, nz)};
+        t.max = {edge(a.min.x, a.max.x, i + 1, nx), edge(a.min.y, a.max.y, j + 1, nz)};
+        CutTile(t, kGroundReach, &out);
+      }
+  }
+  return out;
+}
+
 }  // namespace
+
+std::span<const YardLamp> YardLamps() {
+  static const std::vector<YardLamp> lamps = MakeYardLamps();
+  return lamps;
+}
+
+int LampsReaching(Vec3 lo, Vec3 hi) {
+  int n = 0;
+  for (const YardLamp& l : YardLamps()) {
+    const Vec3 p = l.position;
+    const Vec3 nearest{std::clamp(p.x, lo.x, hi.x), std::clamp(p.y, lo.y, hi.y),
+                       std::clamp(p.z, lo.z, hi.z)};
+    if ((p - nearest).Magnitude() < l.range) ++n;
+  }
+  return n;
+}
+
+std::span<const GroundTile> GroundTiles() {
+  static const std::vector<GroundTile> tiles = MakeGroundTiles();
+  return tiles;
+}
+
+const GroundTile* GroundTileAt(Vec3 p) {
+  return TileAt(GroundTiles(), p);
+}
+
+std::span<const GroundTile> DecorTiles() {
+  static const std::vector<GroundTile> tiles = MakeDecorTiles();
+  return tiles;
+}
+
+const GroundTile* DecorTileAt(Vec3 p) {
+  return TileAt(DecorTiles(), p);
+}
 
 std::span<const Area> Areas() {
   return kAreas;

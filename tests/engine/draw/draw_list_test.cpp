@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/runner/runner.h"
 #include "engine/draw/draw_list_builder.h"
@@ -329,10 +331,47 @@ TEST_F(DrawListTest, AMeshsBoundsAndLampsFollowItAndTheLampsFromFrameToFrame) {
   box.transform()->SetPosition({3, 0, 8});
   runner.Frames(1);
   EXPECT_TRUE(lampsOf("Box").empty());
-  box.GetComponent<platform::MeshFilter>()->mesh = scenes::BoxMesh({4, 4, 4});
+  box.GetComponent<platform::MeshFilter>()->mesh = scenes::BoxMesh({7, 4, 4});
   runner.Frames(1);
   ASSERT_EQ(lampsOf("Box").size(), 1u) << "the west lamp reaches the bigger box";
   EXPECT_FLOAT_EQ(lampsOf("Box")[0].x, -3.0f);
+}
+
+// A lamp lights a mesh when it reaches the mesh's bounds; of more lamps than the renderer takes,
+// those nearest the bounds stay. A long flat slab (a ground tile): a lamp low over its far end
+// is kept before the ones over its middle that are farther from its face, and a lamp whose
+// reach ends short of the slab, though within a sphere round it, is left out.
+TEST_F(DrawListTest, AMeshIsLitByTheLampsThatReachItsBoundsNearestThemFirst) {
+  Boot([&](Scene& s) {
+    Eye(s);
+    GameObject* slab = Cube(s, "Slab", {0, 0, 8}, {0.5f, 0.5f, 0.5f, 1});
+    slab->GetComponent<platform::MeshFilter>()->mesh = scenes::BoxMesh({20, 0.1f, 2});
+    auto lamp = [&](const std::string& name, Vec3 at, float range) {
+      GameObject* g = s.CreateGameObject(name);
+      g->transform()->SetPosition(at);
+      auto* light = g->AddComponent<platform::Light>();
+      light->range = range;
+      light->color = {1, 1, 1, 1};
+    };
+    for (int i = 0; i < engine::draw::kMaxPointLights; ++i)
+      lamp("Over" + std::to_string(i), {float(i) - 3, 2, 8}, 4);
+    lamp("FarEnd", {9.5f, 0.5f, 8}, 4);
+    lamp("ShortOfIt", {0, 0, 14}, 3);
+  });
+  runner.Frames(2);
+  const auto draws = runner.drawn().MeshesOf("Slab");
+  ASSERT_FALSE(draws.empty());
+  const FrameLists& l = Lists();
+  std::vector<float> xs;
+  for (int i = 0; i < draws[0]->lightCount; ++i) {
+    const Vec3 at =
+        l.pointLights[size_t(l.chosenLights[size_t(draws[0]->lightsFirst + i)])].position;
+    EXPECT_NE(at.z, 14.0f) << "the lamp whose reach ends short of the slab";
+    xs.push_back(at.x);
+  }
+  ASSERT_EQ(xs.size(), size_t(engine::draw::kMaxPointLights));
+  EXPECT_FLOAT_EQ(xs[0], 9.5f) << "the lamp nearest the slab first";
+  EXPECT_EQ(std::count(xs.begin(), xs.end(), 4.0f), 0) << "the one over it farthest from the rest";
 }
 
 }  // namespace
