@@ -7,7 +7,8 @@
 # figures are not part of it: scripts/bench.sh prints them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
+# Everything the whole command needs, the browser's tools too, before anything runs beside it.
+bash scripts/deps.sh --web
 jobs=$(nproc)
 
 source scripts/display.sh
@@ -42,16 +43,31 @@ release_step() {
   ctest --preset release -R '^Bench\.' -j "$jobs" || return 1
 }
 
+# The browser build shares nothing with the native builds, so it starts at once, beside them,
+# at the lowest priority: it takes the time the native stages leave idle (their links, their
+# tests' waits) and little else; the browser stage then waits for what is left of it.
+mkdir -p build
+web_log=build/web-build.log
+(
+  set -e
+  jobs=$jobs nice -n 19 bash scripts/web.sh --build-only --werror
+  nice -n 19 cmake --build --preset web --target carnival_e2e -j "$jobs"
+) >"$web_log" 2>&1 &
+web_build=$!
+
 status=0
 release_step || status=1
 run_suite asan || status=1
 
-# The browser build, in headless Chromium against a page served on 127.0.0.1. build/web is kept
-# between runs, so only a first run (or a fresh clone) builds the browser's libraries.
+# The browser build's tests, in node and in headless Chromium against a page served on
+# 127.0.0.1. build/web is kept between runs, so only a first run (or a fresh clone) builds the
+# browser's libraries.
 web_step() {
-  stage "web build"
-  bash scripts/web.sh --build-only --werror || return 1
-  cmake --build --preset web --target carnival_e2e -j "$jobs" || return 1
+  stage "web build (the rest of it: it began beside the native stages)"
+  local built=0
+  wait "$web_build" || built=$?
+  cat "$web_log"
+  [ "$built" -eq 0 ] || return 1
   stage "web end-to-end tests (the WebAssembly build in node)"
   node build/web/app/carnival_e2e.js --gtest_brief=1 || return 1
   stage "web tests"

@@ -82,6 +82,9 @@ class Site:
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
 
     def url(self, **params):
+        # These tests are about the site (its files, cache, manifest, transfers), not the world's
+        # pixels: the world is drawn at half scale, as in the page's own tests.
+        params.setdefault("render-scale", "0.5")
         query = urllib.parse.urlencode(params)
         return f"{self.origin}/" + (f"?{query}" if query else "")
 
