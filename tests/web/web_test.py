@@ -519,7 +519,7 @@ class Suite:
     def test_sound_starts_with_the_first_touch(self):
         # A browser that, like a phone's, starts no sound before the player touches the page.
         with own_browser("sound", autoplay="document-user-activation-required") as (browser, page):
-            page.navigate(self.server.url(frames=600, prefs="sound"))
+            page.navigate(self.server.url(frames=3600, prefs="sound"))  # longer than any wait below
             check(page.wait_console("first frame after", 30), "no first frame")
             state = ("(window.Module && Module.SDL2 && Module.SDL2.audioContext)"
                      " ? Module.SDL2.audioContext.state : 'no audio context'")
@@ -541,10 +541,13 @@ class Suite:
     def test_the_menu_is_drawn(self):
         self.page.navigate(self.server.url(frames=120, prefs="menushot", mute=1))
         check(self.page.wait_console("first frame after", 30), f"no first frame:\n{self.log_tail()}")
-        self.browser.pump(1.0)
-        png = self.page.screenshot()
-        self.save_shot("menu.png", png)
+        # A second into the menu, however slowly the browser draws: the run's frames are counted,
+        # and a page that took longer than they last would otherwise be photographed after its end.
+        step = lockstep(self, self.page)
+        step(60)
         colours, commonest = cdp.pixel_variety(self.page.screenshot(scale=0.25))
+        self.save_shot("menu.png", self.page.screenshot())
+        free_run(self.page)
         check(colours >= 20 and commonest < 0.95,
               f"the menu looks blank: {colours} colours, commonest {commonest:.0%}")
         check(self.page.wait_exit(30) == 0, f"the menu run failed:\n{self.log_tail()}")
