@@ -50,8 +50,7 @@ mkdir -p build
 web_log=build/web-build.log
 (
   set -e
-  jobs=$jobs nice -n 19 bash scripts/web.sh --build-only --werror
-  nice -n 19 cmake --build --preset web --target carnival_e2e -j "$jobs"
+  jobs=$jobs CARNIVAL_WEB_TARGETS=carnival_e2e nice -n 19 bash scripts/web.sh --build-only --werror
 ) >"$web_log" 2>&1 &
 web_build=$!
 

@@ -67,7 +67,10 @@ if [ -n "$version" ] && [ -f "$checks" ] && [ ! -f build/web/CMakeCache.txt ]; t
   preload=(-C "$checks")
 fi
 cmake "${preload[@]}" --preset web "${local_sources[@]}" "${extra_cmake[@]}" >/dev/null
-cmake --build --preset web --target carnival -j "${jobs:-$(nproc)}"
+# CARNIVAL_WEB_TARGETS adds targets to the same build (the test command adds the end-to-end
+# tests, whose compile then runs beside the game's link).
+# shellcheck disable=SC2086
+cmake --build --preset web --target carnival ${CARNIVAL_WEB_TARGETS:-} -j "${jobs:-$(nproc)}"
 echo "The site: build/web/site ($(du -sh build/web/site | cut -f1))"
 
 if [ "$serve" -eq 1 ]; then
