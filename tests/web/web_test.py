@@ -203,6 +203,14 @@ class Suite:
     def script(self, name):
         return f"/tests/{name}"
 
+    def look_then_run(self, shot):
+        """The picture's variety of colours now (kept as `shot`), then the game at the browser's
+        own pace again: for a test stepping in lockstep that checks something was drawn."""
+        colours, commonest = cdp.pixel_variety(self.page.screenshot(scale=0.25))
+        self.save_shot(shot, self.page.screenshot())
+        free_run(self.page)
+        return colours, commonest
+
     def save_shot(self, name, png):
         if self.shots:
             os.makedirs(self.shots, exist_ok=True)
@@ -363,9 +371,7 @@ class Suite:
         # Half a second into the level, however slowly the browser draws.
         step = lockstep(self, self.page)
         step(30)
-        colours, commonest = cdp.pixel_variety(self.page.screenshot(scale=0.25))
-        self.save_shot("level.png", self.page.screenshot())
-        free_run(self.page)
+        colours, commonest = self.look_then_run("level.png")
         check(colours >= 40 and commonest < 0.9,
               f"the level looks blank: {colours} colours, the commonest covers "
               f"{commonest:.0%} of the picture")
@@ -507,9 +513,7 @@ class Suite:
         check(self.page.wait_console("WebGL context restored: the renderer made its resources", 60),
               f"the renderer did not come back:\n{self.log_tail()}")
         step(30)
-        colours, commonest = cdp.pixel_variety(self.page.screenshot(scale=0.25))
-        self.save_shot("level_after_lost_context.png", self.page.screenshot())
-        free_run(self.page)
+        colours, commonest = self.look_then_run("level_after_lost_context.png")
         check(colours >= 40 and commonest < 0.9,
               f"the level is not drawn again: {colours} colours, the commonest covers "
               f"{commonest:.0%} of the picture")
@@ -545,9 +549,7 @@ class Suite:
         # and a page that took longer than they last would otherwise be photographed after its end.
         step = lockstep(self, self.page)
         step(60)
-        colours, commonest = cdp.pixel_variety(self.page.screenshot(scale=0.25))
-        self.save_shot("menu.png", self.page.screenshot())
-        free_run(self.page)
+        colours, commonest = self.look_then_run("menu.png")
         check(colours >= 20 and commonest < 0.95,
               f"the menu looks blank: {colours} colours, commonest {commonest:.0%}")
         check(self.page.wait_exit(30) == 0, f"the menu run failed:\n{self.log_tail()}")

@@ -14,6 +14,7 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "scenes/carnival/carnival_layout.h"
+#include "tests/support/scene_probe.h"
 
 namespace {
 
@@ -86,12 +87,7 @@ TEST_P(GroundLightSeams, NoBorderBetweenTilesIsABrighterStepThanTheGroundBesideI
   app::Runner runner;
   runner.Boot(GetParam());
   runner.Frames(2);
-  runner.Get("MainCamera").GetComponent<platform::Camera>()->SetEnabled(false);
-  platform::GameObject* eye = runner.scene().CreateGameObject("TestEye");
-  eye->tag = "MainCamera";
-  eye->transform()->SetPosition({0, 60, 0});
-  eye->transform()->SetRotation(platform::Quat::LookRotation(Vec3{0, -1, 0}, Vec3::Forward()));
-  eye->AddComponent<platform::Camera>()->fieldOfView = 70;
+  testing_support::LookDownOnTheYard(runner.scene());
   runner.Frames(1);
   const FrameLists& lists = runner.drawn().last();
   ASSERT_TRUE(lists.hasWorld);
@@ -149,12 +145,7 @@ TEST_P(GroundLightSeams, EveryPieceOfTheAreasIsLitByEveryLampThatReachesIt) {
   app::Runner runner;
   runner.Boot(GetParam());
   runner.Frames(2);
-  runner.Get("MainCamera").GetComponent<platform::Camera>()->SetEnabled(false);
-  platform::GameObject* eye = runner.scene().CreateGameObject("TestEye");
-  eye->tag = "MainCamera";
-  eye->transform()->SetPosition({0, 60, 0});
-  eye->transform()->SetRotation(platform::Quat::LookRotation(Vec3{0, -1, 0}, Vec3::Forward()));
-  eye->AddComponent<platform::Camera>()->fieldOfView = 70;
+  testing_support::LookDownOnTheYard(runner.scene());
   runner.Frames(1);
   const FrameLists& lists = runner.drawn().last();
   std::map<std::string, int> piecesOf;

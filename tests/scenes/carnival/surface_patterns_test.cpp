@@ -10,6 +10,7 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/surface_pattern.h"
+#include "tests/support/scene_probe.h"
 
 namespace {
 
@@ -29,14 +30,7 @@ class CarnivalSurfaces : public testing::TestWithParam<int> {};
 TEST_P(CarnivalSurfaces, EachDrawTakesThePatternOfWhatItIsMadeOf) {
   app::Runner runner;
   runner.Boot(GetParam());
-  // High over the middle of the yard, looking straight down: the whole carnival in view.
-  if (platform::GameObject* main = runner.Find("MainCamera"))
-    main->GetComponent<platform::Camera>()->SetEnabled(false);
-  platform::GameObject* eye = runner.scene().CreateGameObject("TestEye");
-  eye->tag = "MainCamera";
-  eye->transform()->SetPosition({0, 60, 0});
-  eye->transform()->SetRotation(platform::Quat::LookRotation(Vec3{0, -1, 0}, Vec3::Forward()));
-  eye->AddComponent<platform::Camera>()->fieldOfView = 70;
+  testing_support::LookDownOnTheYard(runner.scene());
   runner.Frames(1);
   const engine::draw::FrameLists& lists = runner.drawn().last();
   ASSERT_TRUE(lists.hasWorld);
