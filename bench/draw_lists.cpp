@@ -17,14 +17,8 @@
 
 namespace {
 
-app::Runner::Options NoDrawLists() {
-  app::Runner::Options o;
-  o.recordDraws = false;
-  return o;
-}
-
 struct Level {
-  app::Runner runner{NoDrawLists()};
+  app::Runner runner{app::Runner::WithoutDrawLists()};
   platform::Transform* player = nullptr;
   float angle = 0;
   bool hunting = false;

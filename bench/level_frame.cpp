@@ -14,18 +14,10 @@
 
 namespace {
 
-// The game's own frame (logic, physics, navigation): headless with no renderer at all, not even
-// the null one that keeps the draw lists for the tests (bench_render measures drawing).
-app::Runner::Options NoDrawLists() {
-  app::Runner::Options o;
-  o.recordDraws = false;
-  return o;
-}
-
 // A level with the countdown on, the camera looking down at the green key from a step away, so
 // the focus ray hits something and runs the whole rule table.
 struct Level {
-  app::Runner runner{NoDrawLists()};
+  app::Runner runner{app::Runner::WithoutDrawLists()};
   explicit Level(int index) {
     runner.prefs().SetInt("Timer", 1);
     runner.Boot(index);

@@ -18,16 +18,8 @@
 
 namespace {
 
-// The game's own frame (logic, physics, navigation): headless with no renderer at all, not even
-// the null one that keeps the draw lists for the tests (bench_render measures drawing).
-app::Runner::Options NoDrawLists() {
-  app::Runner::Options o;
-  o.recordDraws = false;
-  return o;
-}
-
 struct Hunt {
-  app::Runner runner{NoDrawLists()};
+  app::Runner runner{app::Runner::WithoutDrawLists()};
   platform::Transform* player = nullptr;
   float angle = 0;
 

@@ -30,6 +30,13 @@ class Runner {
     o.registerScenes = false;
     return o;
   }
+  // The game's own frame (logic, physics, navigation) with no renderer at all, not even the
+  // null one that keeps the draw lists for the tests: what the frame benchmarks measure.
+  static Options WithoutDrawLists() {
+    Options o;
+    o.recordDraws = false;
+    return o;
+  }
 
   Runner();
   explicit Runner(Options options);
