@@ -3,7 +3,7 @@
 # iterators, where no null can reach.
 set(CARNIVAL_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wcast-align
     -Woverloaded-virtual -Wformat=2 -Wimplicit-fallthrough)
-# Clang (the fuzz build, the browser build's emscripten) has no -Wshadow=local; its -Wshadow
+# Clang (the sanitizer and fuzz builds, the browser build's emscripten) has no -Wshadow=local; its -Wshadow
 # says far more than we ask for.
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   list(REMOVE_ITEM CARNIVAL_WARNINGS -Wshadow=local)
@@ -16,7 +16,9 @@ if(CARNIVAL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   # The sanitizers' instrumentation makes GCC's flow analysis report uninitialised reads that
   # cannot happen; the sanitizer run itself is what catches real ones.
-  list(APPEND CARNIVAL_WARNINGS -Wno-maybe-uninitialized)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND CARNIVAL_WARNINGS -Wno-maybe-uninitialized)
+  endif()
   add_link_options(-fsanitize=address,undefined)
 endif()
 

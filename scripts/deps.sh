@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and test. Idempotent: when all are
-# present it prints nothing and touches nothing. clang and its runtime build the fuzz targets
-# (scripts/fuzz.sh); dpkg-dev, desktop-file-utils and appstream build and check the desktop
-# package (scripts/package.sh). brotli compresses the browser build's files beside gzip.
+# present it prints nothing and touches nothing. clang and its runtime build the sanitizer
+# build and the fuzz targets (scripts/fuzz.sh); dpkg-dev, desktop-file-utils and appstream
+# build and check the desktop package (scripts/package.sh). brotli compresses the browser
+# build's files beside gzip.
 #   bash scripts/deps.sh          the native build and its tests
 #   bash scripts/deps.sh --web    also the browser build (emscripten) and its tests (chromium)
 set -euo pipefail

@@ -93,22 +93,43 @@ class HudLayout : public ::testing::Test {
     return out;
   }
 
-  void Check(const HudShape& shape, int ratio, bool notch, int level) {
+  static platform::Screen ScreenOf(const HudShape& shape, int ratio, bool notch) {
     platform::Screen screen(shape.width * ratio, shape.height * ratio);
     screen.dpi = 96.0f * float(ratio);
     if (notch)
       screen.safeArea = {kNotch.left * float(ratio), kNotch.top * float(ratio),
                          kNotch.right * float(ratio), kNotch.bottom * float(ratio)};
-    const float pxPerMm = screen.dpi / 25.4f;
+    return screen;
+  }
+
+  // Each state is entered once, on the phone at ratio 1 without a notch, and then shown on every
+  // ratio and notch in turn, a frame each, as a phone that rotates or a page that is zoomed
+  // hands the running level a new screen: the controls must take the new one at once, and they
+  // are laid out the same as on a level started there (the layout is read from the screen).
+  void Check(const HudShape& shape, int level) {
     for (const HudLayoutState& state : kStates) {
-      const std::string where = std::string(shape.name) + (notch ? " notched" : "") + ", level " +
-                                std::to_string(level) + ", " + state.name;
-      SCOPED_TRACE(where + ", ratio " + std::to_string(ratio));
       app::Runner r;
-      r.engine().screen() = screen;
+      r.engine().screen() = ScreenOf(shape, 1, false);
       r.Boot(level);
       r.Frames(2);
       Enter(r, state);
+      for (bool notch : {false, true})
+        for (int ratio : {1, 2, 3}) {
+          r.engine().screen() = ScreenOf(shape, ratio, notch);
+          r.Frames(1);
+          CheckState(r, shape, ratio, notch, level, state);
+        }
+    }
+  }
+
+  void CheckState(app::Runner& r, const HudShape& shape, int ratio, bool notch, int level,
+                  const HudLayoutState& state) {
+    const platform::Screen& screen = r.engine().screen();
+    const float pxPerMm = screen.dpi / 25.4f;
+    {
+      const std::string where = std::string(shape.name) + (notch ? " notched" : "") + ", level " +
+                                std::to_string(level) + ", " + state.name;
+      SCOPED_TRACE(where + ", ratio " + std::to_string(ratio));
       const platform::EventSystem& events = r.engine().eventSystem();
       const std::vector<GameObject*> controls = Controls(r, state);
       if (std::string(state.name) != "win") {
@@ -149,7 +170,7 @@ class HudLayout : public ::testing::Test {
                 Overlap(events.ScreenRectOf(r.Get(cover)), events.ScreenRectOf(r.Get(control))))
                 << cover << " covers " << control;
       }
-      if (state.panel) continue;
+      if (state.panel) return;
       // The read-outs are left alone by everything else on the play screen.
       std::vector<GameObject*> readouts;
       for (const char* n : {"FPS_Text", "Lifes_Plate", "Timer", "GreenKey_InventoryIcon"}) {
@@ -173,15 +194,14 @@ class HudLayout : public ::testing::Test {
   }
 };
 
-// One case per level and phone (each boots the level for every state, notch and ratio), so the
-// suite can spread them over its cores.
+// One case per level and phone (each boots the level for every state), so the suite can spread
+// them over its cores.
 class HudLayoutOnPhone : public HudLayout,
                          public ::testing::WithParamInterface<std::tuple<int, HudShape>> {};
 
 TEST_P(HudLayoutOnPhone, EveryControlOfEveryStateWithAndWithoutANotchAtEveryRatio) {
   const auto& [level, shape] = GetParam();
-  for (bool notch : {false, true})
-    for (int ratio : {1, 2, 3}) Check(shape, ratio, notch, level);
+  Check(shape, level);
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelsAndPhones, HudLayoutOnPhone,
