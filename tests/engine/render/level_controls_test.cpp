@@ -36,7 +36,12 @@ class LevelKeysTest : public render_test::RenderTest {
 // W, let go, W again: the joystick's thumb goes up both times (and so do the arrows), and the
 // player walks each time.
 TEST_F(LevelKeysTest, TheSameMovementKeyTwiceMovesThePlayerBothTimes) {
-  ASSERT_TRUE(Open());
+  // The keys go through the window's event queue; its pixels are not looked at, so a small one
+  // keeps the hundred frames drawn here cheap.
+  engine::window::WindowOptions small = Quick();
+  small.width = 320;
+  small.height = 180;
+  ASSERT_TRUE(Open(small));
   runner.Boot(4);
   for (int i = 0; i < 10; ++i) Frame();
   auto* stick = runner.Get("Joystick").GetComponent<kit::Joystick>();
