@@ -150,8 +150,13 @@ void BulletState::SendTriggerEvents() {
       }
       ColliderRecord::StillAnswer* remembered = nullptr;
       if (still) {
-        for (auto& a : c->stillAnswers)
-          if (a.other == other) remembered = &a;
+        // One answer per object at most: the first found is the one.
+        for (auto& a : c->stillAnswers) {
+          if (a.other == other) {
+            remembered = &a;
+            break;
+          }
+        }
         if (remembered && remembered->zoneStamp == c->poseStamp &&
             remembered->otherStamp == still->poseStamp) {
           remembered->usedAt = triggerPass;
