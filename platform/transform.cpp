@@ -58,12 +58,6 @@ void Transform::SetLocalPosition(Vec3 p) {
   localPosition_ = p;
   Stamp();
 }
-void Transform::SetLocalRotation(Quat q) {
-  const Quat normalized = q.Normalized();
-  if (WritesNothingNew(localRotation_, normalized)) return;
-  localRotation_ = normalized;
-  Stamp();
-}
 void Transform::SetLocalScale(Vec3 s) {
   if (WritesNothingNew(localScale_, s)) return;
   localScale_ = s;

@@ -1,6 +1,7 @@
 #include "game/interaction/plank_bubble.h"
 
 #include "platform/physics.h"
+#include "platform/transform.h"
 
 namespace game {
 
@@ -9,6 +10,11 @@ namespace {
 // The zone reports the object whose collider touched it; the player's tag sits on his body.
 bool IsPlayer(const platform::GameObject& other) {
   if (other.CompareTag("Player")) return true;
+  // The body is on this object or above it: with no player above, there is none to look for
+  // (a zone mostly meets the floor and the walls, every physics step).
+  const platform::Transform* up = other.transform()->parent();
+  while (up && !up->gameObject()->CompareTag("Player")) up = up->parent();
+  if (!up) return false;
   // Every collider of an object finds the same body, the nearest one up: one look will do.
   const platform::Collider* collider = other.GetComponent<platform::Collider>();
   const platform::Rigidbody* body = collider ? collider->attachedRigidbody() : nullptr;
