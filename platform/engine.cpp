@@ -50,7 +50,8 @@ void Engine::Frame(float realDelta) {
   inFrame_ = true;
   time_.BeginFrame(realDelta);
   services_.prefs->BeginFrame();
-  auto scenes = scenes_.loadedScenes();
+  scenes_.loadedScenes(&frameScenes_);
+  const std::vector<Scene*>& scenes = frameScenes_;
 
   // 1. Input and UI pointer events.
   events_.DispatchQueued();

@@ -131,6 +131,9 @@ class Engine {
   std::vector<Handle<AudioSource>> sounding_;
   Handle<Camera> mainCamera_;
   Listener listener_;
+  // The scenes a frame runs, as they were when it began; kept for its room, so that a frame
+  // allocates nothing of its own.
+  std::vector<Scene*> frameScenes_;
 
   void UpdateAudioMix();
   // How many sequences are executing right now, in any scene (a sequence may start another, or

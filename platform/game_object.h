@@ -33,6 +33,8 @@ class GameObject {
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool on);
   bool CompareTag(const std::string& t) const { return tag == t; }
+  // A literal is compared where it stands, with no string made for it on every call.
+  bool CompareTag(const char* t) const { return tag == t; }
   bool destroyed() const { return destroyPending_; }
 
   template <class T, class... Args>

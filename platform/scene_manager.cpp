@@ -99,9 +99,14 @@ GameObject* SceneManager::FindWithTag(const std::string& tag) const {
 
 std::vector<Scene*> SceneManager::loadedScenes() const {
   std::vector<Scene*> out;
-  if (persistent_) out.push_back(persistent_.get());
-  if (active_) out.push_back(active_.get());
+  loadedScenes(&out);
   return out;
+}
+
+void SceneManager::loadedScenes(std::vector<Scene*>* out) const {
+  out->clear();
+  if (persistent_) out->push_back(persistent_.get());
+  if (active_) out->push_back(active_.get());
 }
 
 }  // namespace platform

@@ -40,6 +40,8 @@ class SceneManager {
   GameObject* Find(const std::string& name) const;
   GameObject* FindWithTag(const std::string& tag) const;
   std::vector<Scene*> loadedScenes() const;
+  // The same list into `out`, which keeps its room: the engine's frame asks every frame.
+  void loadedScenes(std::vector<Scene*>* out) const;
 
   // Engine side: runs a pending load, if any. Returns whether a scene was loaded.
   bool ApplyPendingLoad();

@@ -4,6 +4,7 @@
 // ancestor changes: what is drawn, what physics mirrors, where rays, sounds and the navigation
 // find it. Every change is stamped with its scene's count of transform changes, which backends
 // read (physics_backend.h) to look again at only what moved.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,14 @@ class Transform {
   Vec3 localScale() const { return localScale_; }
   Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
   void SetLocalPosition(Vec3 p);
-  void SetLocalRotation(Quat q);
+  // In line: animations turn a few dozen joints a frame, and a quaternion handed to a call
+  // arrives in halves that the normalising has to wait to load whole.
+  void SetLocalRotation(Quat q) {
+    const Quat normalized = q.Normalized();
+    if (std::memcmp(&localRotation_, &normalized, sizeof normalized) == 0) return;
+    localRotation_ = normalized;
+    Stamp();
+  }
   void SetLocalScale(Vec3 s);
   void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -114,6 +115,10 @@ class SceneNavWorld final : public platform::NavWorld {
     bool stopped = false;
     unsigned long long destinationVersion = 0;
     Vec3 placed;  // where navigation last put the object
+    // The object's Euler angles, and the rotation they were read from.
+    bool anglesKnown = false;
+    platform::Quat anglesOf;
+    Vec3 angles;
   };
   struct ObstacleState {
     NavObstacleId id = 0;
@@ -218,7 +223,14 @@ class SceneNavWorld final : public platform::NavWorld {
       if (!(t->position() == at)) t->SetPosition(at);
       if (a->updateRotation) {
         // Only the turn about y is navigation's; keep any tilt the object had.
-        Vec3 e = t->eulerAngles();
+        // The angles of an unchanged turn are the last ones: worked out only when it turned.
+        const platform::Quat turn = t->rotation();
+        if (!st.anglesKnown || std::memcmp(&turn, &st.anglesOf, sizeof turn) != 0) {
+          st.angles = turn.EulerAngles();
+          st.anglesOf = turn;
+          st.anglesKnown = true;
+        }
+        Vec3 e = st.angles;
         const float yaw = crowd_->FacingYaw(st.id);
         if (std::fabs(platform::mathf::DeltaAngle(e.y, yaw)) > 1e-3f)
           t->SetEulerAngles({e.x, yaw, e.z});

@@ -25,6 +25,12 @@ constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
 // date as things move; they never get contacts (NearCallback), they test their candidates.
 constexpr int kSolidMask = btBroadphaseProxy::AllFilter & ~btBroadphaseProxy::SensorTrigger;
 constexpr int kTriggerMask = btBroadphaseProxy::AllFilter;
+// How far past a moving zone its box in the broadphase reaches. A zone carried along (the parts
+// of a walking figure) would otherwise outgrow the box Bullet keeps at nearly every step, and each
+// new box costs a search of both trees for its pairs; its pairs are only candidates that it then
+// tests shape against shape, so a roomier box finds the same contacts. Zones never touch the
+// simulation (NearCallback).
+constexpr btScalar kZoneSlack = btScalar(0.15);
 
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                   const btDispatcherInfo& info) {
@@ -396,6 +402,7 @@ void BulletState::MirrorCollider(ColliderRecord& rec) {
     rec.object->setWorldTransform(pose);
     rec.objectStamp = ++nextStamp;
     rec.poseStamp = ++nextStamp;
+    rec.zoneBoxSet = false;  // boxed by Bullet as it goes in
     // Asleep, Bullet leaves its bounding box alone each step; the mirroring updates it on a move.
     rec.object->setActivationState(ISLAND_SLEEPING);
     if (want == ColliderRecord::Mode::Trigger) {
@@ -416,9 +423,42 @@ void BulletState::MirrorCollider(ColliderRecord& rec) {
     rec.pose = pose;
     rec.object->setWorldTransform(pose);
     rec.poseStamp = ++nextStamp;
-    world.updateSingleAabb(rec.object.get());
-    if (want == ColliderRecord::Mode::Static) wakeAll = true;
+    if (want == ColliderRecord::Mode::Trigger) {
+      PlaceZoneBox(rec);
+    } else {
+      world.updateSingleAabb(rec.object.get());
+      wakeAll = true;
+    }
   }
+}
+
+void BulletState::PlaceZoneBox(ColliderRecord& rec) {
+  // The box Bullet would give it: the shape's, grown by the distance at which contacts count.
+  btVector3 lo, hi;
+  rec.object->getCollisionShape()->getAabb(rec.object->getWorldTransform(), lo, hi);
+  const btVector3 reach(gContactBreakingThreshold, gContactBreakingThreshold,
+                        gContactBreakingThreshold);
+  lo -= reach;
+  hi += reach;
+  const bool inside = rec.zoneBoxSet && lo.x() >= rec.zoneLo.x() && lo.y() >= rec.zoneLo.y() &&
+                      lo.z() >= rec.zoneLo.z() && hi.x() <= rec.zoneHi.x() &&
+                      hi.y() <= rec.zoneHi.y() && hi.z() <= rec.zoneHi.z();
+  if (!inside) {
+    if ((hi - lo).length2() >= btScalar(1e12)) {
+      // Bullet's own word on a box too big to keep.
+      world.updateSingleAabb(rec.object.get());
+      rec.zoneBoxSet = false;
+      return;
+    }
+    const btVector3 slack(kZoneSlack, kZoneSlack, kZoneSlack);
+    rec.zoneLo = lo - slack;
+    rec.zoneHi = hi + slack;
+    rec.zoneBoxSet = true;
+  }
+  // Handed over even when unchanged: the broadphase then keeps it among the moving objects, where
+  // the same box costs nothing, instead of filing it with those that stand still, a move into
+  // and out of the big tree each time it outgrows its box.
+  broadphase.setAabb(rec.object->getBroadphaseHandle(), rec.zoneLo, rec.zoneHi, &dispatcher);
 }
 
 void BulletState::Revisit(ColliderRecord& rec) {
@@ -591,7 +631,10 @@ void BulletState::MirrorBody(BodyRecord& rec) {
 
 void BulletState::ForgetTriggerTests() {
   triggerMemo.clear();
-  for (auto& c : colliders) c->stillAnswers.clear();
+  for (auto& c : colliders) {
+    c->stillAnswers.clear();
+    c->carriedAnswers.clear();
+  }
 }
 
 void BulletState::DropCollider(Collider* c) {

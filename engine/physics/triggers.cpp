@@ -4,6 +4,7 @@
 #include "engine/physics/overlap_shapes.h"
 #include "engine/physics/world_state.h"
 #include "platform/game_object.h"
+#include "platform/physics_backend.h"
 
 namespace engine::physics {
 
@@ -58,6 +59,55 @@ bool AnswerSimply(const btCollisionObject* zone, const btCollisionObject* other,
     if (rec) found->push_back(rec);
   }
   return true;
+}
+
+const platform::Transform* TransformOf(const btCollisionObject* object) {
+  switch (object->getUserIndex()) {
+    case kColliderObject:
+      return static_cast<const ColliderRecord*>(object->getUserPointer())->collider->transform();
+    case kBodyObject:
+      return static_cast<const BodyRecord*>(object->getUserPointer())->rigidbody->transform();
+    default:
+      return nullptr;
+  }
+}
+
+// The nearest transform that is `a` or above it and `b` or above it, or nullptr.
+const platform::Transform* CarrierOf(const platform::Transform* a, const platform::Transform* b) {
+  constexpr int kDeepest = 32;
+  const platform::Transform* chain[kDeepest];
+  int depth = 0;
+  for (const platform::Transform* t = a; t; t = t->parent()) {
+    if (depth == kDeepest) return nullptr;  // deeper than any figure: asked afresh each step
+    chain[depth++] = t;
+  }
+  for (const platform::Transform* t = b; t; t = t->parent())
+    for (int i = 0; i < depth; ++i)
+      if (chain[i] == t) return t;
+  return nullptr;
+}
+
+// Whether nothing from `t` up to (not including) `carrier` changed after `since`, and `carrier`
+// is still above it.
+bool HeldSince(const platform::Transform* t, const platform::Transform* carrier,
+               unsigned long long since) {
+  for (; t != carrier; t = t->parent())
+    if (!t || platform::PhysicsBackend::ChangedAt(*t) > since) return false;
+  return true;
+}
+
+// A zone's remembered answer about `other` (one at most). They are kept in the order the zone's
+// pairs come, step after step: mostly the one after the last found is it.
+template <typename Answer>
+Answer* AnswerAbout(std::vector<Answer>& answers, size_t* next, const btCollisionObject* other) {
+  if (*next < answers.size() && answers[*next].other == other) return &answers[(*next)++];
+  for (size_t k = 0; k < answers.size(); ++k) {
+    if (answers[k].other == other) {
+      *next = k + 1;
+      return &answers[k];
+    }
+  }
+  return nullptr;
 }
 
 // Every component of an active object hears it, switched off or not: switching a component
@@ -125,6 +175,7 @@ void BulletState::SendTriggerEvents() {
     zonePairsSorted = zonePairs;
   }
 
+  const unsigned long long transformsNow = platform::PhysicsBackend::TransformChanges(scene);
   std::vector<TriggerContact>& next = triggerNext;
   next.clear();
   // Kept for their capacity; they are done with before any callback runs.
@@ -137,6 +188,7 @@ void BulletState::SendTriggerEvents() {
     // What Bullet's contactTest does, pair by pair, so that a pair in which nothing moved is
     // answered from the last step instead of by a fresh narrowphase test.
     const unsigned long long zoneStamp = StampOf(zone);
+    size_t stillNext = 0, carriedNext = 0;
     for (; i < zonePairs.size() && zonePairs[i].zone == c; ++i) {
       btCollisionObject* other = zonePairs[i].other;
       // Most zones sit still around walls that sit still: the last answer stands while neither
@@ -150,8 +202,7 @@ void BulletState::SendTriggerEvents() {
       }
       ColliderRecord::StillAnswer* remembered = nullptr;
       if (still) {
-        for (auto& a : c->stillAnswers)
-          if (a.other == other) remembered = &a;
+        remembered = AnswerAbout(c->stillAnswers, &stillNext, other);
         if (remembered && remembered->zoneStamp == c->poseStamp &&
             remembered->otherStamp == still->poseStamp) {
           remembered->usedAt = triggerPass;
@@ -161,15 +212,37 @@ void BulletState::SendTriggerEvents() {
           continue;
         }
       }
+      const platform::Transform* zoneAt = c->collider->transform();
+      const platform::Transform* otherAt = TransformOf(other);
+      ColliderRecord::CarriedAnswer* carried = AnswerAbout(c->carriedAnswers, &carriedNext, other);
+      if (carried && carried->zoneStamp == c->objectStamp &&
+          carried->otherStamp == StampOf(other) &&
+          HeldSince(zoneAt, carried->carrier, carried->since) &&
+          HeldSince(otherAt, carried->carrier, carried->since)) {
+        carried->usedAt = triggerPass;
+        if (carried->found && std::find(found.begin(), found.end(), carried->found) == found.end())
+          found.push_back(carried->found);
+        continue;
+      }
       simple.clear();
       if (AnswerSimply(zone, other, &simple)) {
+        ColliderRecord* inside = simple.empty() ? nullptr : simple.front();
         if (still && simple.size() <= 1) {
           if (!remembered) {
             c->stillAnswers.push_back({});
             remembered = &c->stillAnswers.back();
           }
-          *remembered = {other, c->poseStamp, still->poseStamp,
-                         simple.empty() ? nullptr : simple.front(), triggerPass};
+          *remembered = {other, c->poseStamp, still->poseStamp, inside, triggerPass};
+        }
+        const platform::Transform* carrier =
+            otherAt && simple.size() <= 1 ? CarrierOf(zoneAt, otherAt) : nullptr;
+        if (carrier) {
+          if (!carried) {
+            c->carriedAnswers.push_back({});
+            carried = &c->carriedAnswers.back();
+          }
+          *carried = {other,         c->objectStamp, StampOf(other), carrier,
+                      transformsNow, inside,         triggerPass};
         }
         for (ColliderRecord* rec : simple)
           if (std::find(found.begin(), found.end(), rec) == found.end()) found.push_back(rec);
@@ -194,6 +267,8 @@ void BulletState::SendTriggerEvents() {
     }
     std::erase_if(c->stillAnswers,
                   [&](const ColliderRecord::StillAnswer& a) { return a.usedAt != triggerPass; });
+    std::erase_if(c->carriedAnswers,
+                  [&](const ColliderRecord::CarriedAnswer& a) { return a.usedAt != triggerPass; });
     platform::GameObject* self = c->collider->gameObject();
     const size_t first = next.size();
     for (ColliderRecord* o : found) {

@@ -59,6 +59,18 @@ struct ColliderRecord {
     unsigned long long usedAt;
   };
   std::vector<StillAnswer> stillAnswers;
+  // A zone's closed-form answers against objects carried along with it (the parts of a figure
+  // and its body): they stand while nothing from either up to the object that carries both was
+  // placed again, wherever that object went, and neither was made anew.
+  struct CarriedAnswer {
+    const btCollisionObject* other;
+    unsigned long long zoneStamp, otherStamp;  // objectStamp, StampOf(other)
+    const platform::Transform* carrier;
+    unsigned long long since;  // the scene's count of transform changes when answered
+    ColliderRecord* found;
+    unsigned long long usedAt;
+  };
+  std::vector<CarriedAnswer> carriedAnswers;
 
   // The transform epoch and the collider's version when it was last mirrored: while its
   // object's chain has not changed since and the collider is the same, mirroring it again would
@@ -73,6 +85,9 @@ struct ColliderRecord {
   unsigned dueAt = 0;
   // Counted in BulletState::riders: a trigger carried by a dynamic body.
   bool rides = false;
+  // A zone's box in the broadphase once it has moved (BulletState::PlaceZoneBox).
+  bool zoneBoxSet = false;
+  btVector3 zoneLo{0, 0, 0}, zoneHi{0, 0, 0};
 };
 
 struct BodyRecord {
@@ -156,6 +171,9 @@ struct BulletState {
   BodyRecord& RecordFor(platform::Rigidbody* rb);
   BodyRecord* LiveBodyAbove(const platform::GameObject* object);
   void MirrorCollider(ColliderRecord& rec);
+  // A zone that moved: a box in the broadphase with room around it, made anew only once the zone
+  // leaves it.
+  void PlaceZoneBox(ColliderRecord& rec);
   // What mirroring an unchanged collider contributes: its place in its body, or a rider.
   void Revisit(ColliderRecord& rec);
   void MirrorBody(BodyRecord& rec);

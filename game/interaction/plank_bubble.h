@@ -15,6 +15,12 @@ class PlankBubble : public platform::Behaviour<PlankBubble> {
   void Update() override;
   void OnTriggerStay(platform::GameObject& other) override;
   void OnTriggerExit(platform::GameObject& other) override;
+
+ private:
+  // Where a hidden bubble would have turned to last: it turns there once it shows, if the
+  // player then stands where there is no direction to face.
+  bool turnPending_ = false;
+  platform::Vec3 pendingTarget_;
 };
 
 }  // namespace game

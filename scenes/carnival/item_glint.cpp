@@ -1,6 +1,7 @@
 #include "scenes/carnival/item_glint.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -69,7 +70,13 @@ void ItemGlint::Apply() {
   material_->emission = emission();
   const float grow = 0.35f + 0.65f * brightness_;
   transform()->SetLocalScale(scale_ * grow);
-  transform()->SetLocalRotation(Quat::AngleAxis(brightness_ * 40.0f, Vec3::Up()));
+  // Dark for most of its period: the turn of the last brightness stands while it is the same.
+  if (!turnKnown_ || std::memcmp(&turnBrightness_, &brightness_, sizeof brightness_) != 0) {
+    turn_ = Quat::AngleAxis(brightness_ * 40.0f, Vec3::Up());
+    turnBrightness_ = brightness_;
+    turnKnown_ = true;
+  }
+  transform()->SetLocalRotation(turn_);
 }
 
 ItemGlint* AddGlint(platform::Scene& scene, platform::GameObject& item, float height, float offset,

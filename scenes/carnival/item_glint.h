@@ -38,6 +38,10 @@ class ItemGlint : public platform::Behaviour<ItemGlint> {
   std::shared_ptr<platform::Material> material_;
   platform::Vec3 scale_ = platform::Vec3::One();
   float brightness_ = 0;
+  // The turn Apply last worked out, and for which brightness.
+  bool turnKnown_ = false;
+  float turnBrightness_ = 0;
+  platform::Quat turn_;
 };
 
 // A glint for `item`, `height` above its pivot.

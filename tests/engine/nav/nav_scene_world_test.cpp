@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -85,6 +86,33 @@ TEST_F(SceneNav, AgentObjectWalksAroundTheWallAndStopsWithinItsStoppingDistance)
   EXPECT_GE(left, 1.2f);
   EXPECT_EQ(agent->velocity().Magnitude(), 0.0f);
   EXPECT_EQ(agent->remainingDistance(), 0.0f);
+}
+
+// Navigation turns a walking agent about y only: a tilt the game gives it stays through every
+// turn that follows, and the turn goes with the way it walks.
+TEST_F(SceneNav, AWalkingAgentKeepsATiltTheGameGaveItThroughItsTurns) {
+  NavMeshAgent* agent = nullptr;
+  Load([&](Scene& s) {
+    WallRoom(s);
+    agent = Agent(s, nav_test::kSouthOfWall);
+  });
+  agent->SetDestination(nav_test::kNorthOfWall);
+  runner->Frames(60);
+  platform::Transform* t = agent->transform();
+  const float yawThen = t->eulerAngles().y;
+  t->SetEulerAngles({12, yawThen, 0});
+  float turned = 0;
+  for (int i = 0; i < 60 * 6; ++i) {
+    runner->Frames(1);
+    turned = std::max(turned, std::fabs(platform::mathf::DeltaAngle(yawThen, t->eulerAngles().y)));
+    EXPECT_NEAR(t->eulerAngles().x, 12, 0.01f) << "frame " << i;
+    if (agent->velocity().Magnitude() > 0.5f) {
+      const Vec3 way = agent->velocity().Normalized();
+      const Vec3 facing = Vec3{t->forward().x, 0, t->forward().z}.Normalized();
+      EXPECT_GT(platform::Dot(way, facing), 0.8f) << "frame " << i;
+    }
+  }
+  EXPECT_GT(turned, 45) << "round the wall's end";
 }
 
 TEST_F(SceneNav, StoppedAgentHaltsAtOnceAndIgnoresNewDestinations) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -456,3 +457,56 @@ TEST(Mirror, EveryChangeReachesTheMirrorWhereverItHappens) {
 }
 
 }  // namespace
+
+// A pose written again as it stands changes nothing the world mirrors, so the world does not look
+// again; a write that differs by the least a float can, even by the sign of a zero, is a change.
+TEST(Mirror, AWriteOfTheSameValueIsNoChangeAndTheLeastDifferenceIsOne) {
+  struct Case {
+    const char* what;
+    std::function<void(platform::Transform*)> write;
+    bool newMatrix;  // a zero's sign may leave every entry of the matrix as it was
+  };
+  const float past = std::nextafter(0.5f, 1.0f);
+  const Case cases[] = {
+      {"a position a hair along",
+       [&](platform::Transform* t) {
+         t->SetLocalPosition({0, past, 5});
+       },
+       true},
+      {"a scale a hair larger",
+       [&](platform::Transform* t) {
+         t->SetLocalScale({1, 1, past * 2});
+       },
+       true},
+      {"a turn by the least",
+       [](platform::Transform* t) { t->SetLocalRotation(Quat::AngleAxis(1e-3f, Vec3::Up())); },
+       true},
+      {"a turn the other side of zero",
+       [](platform::Transform* t) {
+         t->SetLocalRotation({-0.0f, 0, 0, 1});
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture f([](Scene& s) { Box(s, "Crate", {0, 0.5f, 5}, {1, 1, 1}); });
+    auto* world = static_cast<engine::physics::BulletWorld*>(f.scene().physics());
+    platform::Transform* crate = f.Get("Crate").transform();
+    f.Steps(2);
+    EXPECT_EQ(f.RayName({0, 0.5f, 0}, {0, 0, 1}, 10), "Crate");
+    const long before = world->mirrorings();
+    crate->SetLocalPosition(crate->localPosition());
+    crate->SetLocalRotation(crate->localRotation());
+    crate->SetLocalScale(crate->localScale());
+    crate->SetPosition(crate->position());
+    f.RayName({0, 0.5f, 0}, {0, 0, 1}, 10);
+    EXPECT_EQ(world->mirrorings(), before) << "written as it stood";
+    const platform::Mat4 was = crate->WorldMatrix();
+    c.write(crate);
+    f.RayName({0, 0.5f, 0}, {0, 0, 1}, 10);
+    EXPECT_EQ(world->mirrorings(), before + 1) << "a change, however small";
+    if (c.newMatrix) {
+      EXPECT_NE(std::memcmp(&was, &crate->WorldMatrix(), sizeof was), 0);
+    }
+  }
+}

@@ -79,4 +79,57 @@ TEST_F(PlankBubbleTest, TurnsToThePlayerAboutTheVerticalAxisOnly) {
   }
 }
 
+// Hidden, the bubble is not turned every frame; shown with the player straight below it, where
+// there is no way to face, it faces where he last stood aside, as if it had turned all along.
+TEST_F(PlankBubbleTest, AHiddenBubbleShowsFacingWhereThePlayerLastStoodAside) {
+  ASSERT_FALSE(scene.bubble->activeSelf());
+  for (platform::Vec3 at : {platform::Vec3{4, 0, 0}, platform::Vec3{-3, 0, -3}}) {
+    scene.player->transform()->SetPosition(at);
+    runner.Frames(1);
+  }
+  scene.player->transform()->SetPosition({0, 0, 0});
+  scene.zone->OnTriggerStay(*scene.player);
+  ASSERT_TRUE(scene.bubble->activeSelf());
+  runner.Frames(1);
+  const platform::Vec3 f = Facing();
+  const platform::Vec3 want = platform::Vec3{-3, 0, -3}.Normalized();
+  EXPECT_NEAR(f.x, want.x, 1e-3f);
+  EXPECT_NEAR(f.z, want.z, 1e-3f);
+  // Shown, it follows him again at once.
+  scene.player->transform()->SetPosition({0, 0, 5});
+  runner.Frames(1);
+  EXPECT_NEAR(Facing().z, 1.0f, 1e-3f);
+}
+
+// The zone is told about whichever object's collider touched it: the player's own, a collider
+// riding on his body, or anything else.
+TEST_F(PlankBubbleTest, OnlyThePlayerOrWhatRidesOnHisBodyShowsTheBubble) {
+  platform::Scene& s = runner.scene();
+  scene.player->AddComponent<platform::Rigidbody>()->SetKinematic(true);
+  platform::GameObject* hand = s.CreateGameObject("Hand", scene.player->transform());
+  hand->AddComponent<platform::BoxCollider>()->SetTrigger(true);
+  platform::GameObject* limb = s.CreateGameObject("Limb", scene.player->transform());
+  limb->AddComponent<platform::BoxCollider>()->SetTrigger(true);
+  limb->AddComponent<platform::Rigidbody>()->SetKinematic(true);
+  platform::GameObject* crate = s.CreateGameObject("Crate");
+  crate->AddComponent<platform::BoxCollider>();
+  platform::GameObject* lid = s.CreateGameObject("Lid", crate->transform());
+  lid->AddComponent<platform::BoxCollider>();
+  struct Case {
+    platform::GameObject* other;
+    bool shows;
+  };
+  const Case cases[] = {{scene.player, true}, {hand, true}, {limb, false},
+                        {crate, false},       {lid, false}, {scene.stranger, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.other->name);
+    scene.bubble->SetActive(false);
+    scene.zone->OnTriggerStay(*c.other);
+    EXPECT_EQ(scene.bubble->activeSelf(), c.shows);
+    scene.bubble->SetActive(true);
+    scene.zone->OnTriggerExit(*c.other);
+    EXPECT_EQ(scene.bubble->activeSelf(), !c.shows);
+  }
+}
+
 }  // namespace

@@ -58,6 +58,7 @@ TEST_P(ItemsToFind, EveryItemGlintsEveryFewSecondsVisiblyFromEightMetres) {
     float brightest = 0, darkest = 1e9f;
     float biggest = 0;
     float darkAlpha = 1;
+    int turnedWrong = 0;
   };
   std::map<std::string, Seen> seen;
   for (int frame = 0; frame < 600; ++frame) {
@@ -77,6 +78,9 @@ TEST_P(ItemsToFind, EveryItemGlintsEveryFewSecondsVisiblyFromEightMetres) {
         if (!lit) v.darkAlpha = std::min(v.darkAlpha, r->material->color.a);
         v.darkest = std::min(v.darkest, light);
         if (lit) v.biggest = std::max(v.biggest, c->lossyScale().x * 0.5f);  // the star's span
+        // Its turn goes with its brightness frame by frame, flaring or dark.
+        const platform::Quat turn = platform::Quat::AngleAxis(g->brightness() * 40.0f, Vec3::Up());
+        if (platform::Quat::Angle(c->localRotation(), turn) > 0.01f) ++v.turnedWrong;
       }
     }
   }
@@ -93,6 +97,7 @@ TEST_P(ItemsToFind, EveryItemGlintsEveryFewSecondsVisiblyFromEightMetres) {
     EXPECT_LT(v.darkest, 0.01f);
     EXPECT_LT(v.darkAlpha, 0.01f) << "gone between glints";
     EXPECT_GE(v.biggest * pixelsAt8m, 12.0f) << "pixels across at 8 m";
+    EXPECT_EQ(v.turnedWrong, 0) << "frames whose turn was not its brightness's";
   }
 }
 
