@@ -4,6 +4,8 @@
 // from the common editors, so numbers copied from a layout mean what they meant there.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace platform {
 
@@ -201,6 +203,15 @@ inline float LerpAngle(float a, float b, float t) {
 }
 inline float Approach(float v, float target, float step) {
   return v < target ? std::min(v + step, target) : std::max(v - step, target);
+}
+// Bit for bit, for what is remembered in place of working it out again: a zero's sign changes
+// an answer, and == would take -0 for 0. (memcmp rather than std::bit_cast, which the browser
+// build's standard library does not have yet.) For types without padding, whose bytes are their
+// values.
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 }  // namespace mathf
 

@@ -1,25 +1,15 @@
 #include "platform/transform.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/game_object.h"
 #include "platform/scene.h"
 
 namespace platform {
 
-namespace {
-
 // Bit for bit: a write that differs only in the sign of a zero still counts as a change.
 static_assert(sizeof(Vec3) == 3 * sizeof(float) && sizeof(Quat) == 4 * sizeof(float),
               "no padding: the bytes compared are the values");
-
-template <typename T>
-bool WritesNothingNew(const T& now, const T& written) {
-  return std::memcmp(&now, &written, sizeof(T)) == 0;
-}
-
-}  // namespace
 
 void Transform::Stamp() {
   changedAt_ = ++owner_->scene()->changes_.transforms;
@@ -54,12 +44,12 @@ const Mat4& Transform::WorldMatrix() const {
 // a figure at rest): such a write changes no matrix, so it neither stamps the transform nor sends
 // its subtree to be looked at again.
 void Transform::SetLocalPosition(Vec3 p) {
-  if (WritesNothingNew(localPosition_, p)) return;
+  if (mathf::SameBits(localPosition_, p)) return;
   localPosition_ = p;
   Stamp();
 }
 void Transform::SetLocalScale(Vec3 s) {
-  if (WritesNothingNew(localScale_, s)) return;
+  if (mathf::SameBits(localScale_, s)) return;
   localScale_ = s;
   Stamp();
 }

@@ -4,7 +4,6 @@
 // ancestor changes: what is drawn, what physics mirrors, where rays, sounds and the navigation
 // find it. Every change is stamped with its scene's count of transform changes, which backends
 // read (physics_backend.h) to look again at only what moved.
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -31,7 +30,7 @@ class Transform {
   // arrives in halves that the normalising has to wait to load whole.
   void SetLocalRotation(Quat q) {
     const Quat normalized = q.Normalized();
-    if (std::memcmp(&localRotation_, &normalized, sizeof normalized) == 0) return;
+    if (mathf::SameBits(localRotation_, normalized)) return;
     localRotation_ = normalized;
     Stamp();
   }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -11,12 +10,9 @@ namespace platform {
 
 float Canvas::ScaleFactor(int screenWidth, int screenHeight) const {
   ScaleMemo& m = scaleMemo_;
-  // Bit for bit: a zero's sign changes the answer, and == would take -0 for 0. (memcmp rather
-  // than std::bit_cast, which the browser build's standard library does not have yet.)
-  auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
   if (m.width == screenWidth && m.height == screenHeight &&
-      same(m.reference.x, referenceResolution.x) && same(m.reference.y, referenceResolution.y) &&
-      same(m.match, matchWidthOrHeight))
+      mathf::SameBits(m.reference, referenceResolution) &&
+      mathf::SameBits(m.match, matchWidthOrHeight))
     return m.factor;
   float lw = std::log2(float(screenWidth) / referenceResolution.x);
   float lh = std::log2(float(screenHeight) / referenceResolution.y);

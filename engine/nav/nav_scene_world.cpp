@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -225,7 +224,7 @@ class SceneNavWorld final : public platform::NavWorld {
         // Only the turn about y is navigation's; keep any tilt the object had.
         // The angles of an unchanged turn are the last ones: worked out only when it turned.
         const platform::Quat turn = t->rotation();
-        if (!st.anglesKnown || std::memcmp(&turn, &st.anglesOf, sizeof turn) != 0) {
+        if (!st.anglesKnown || !platform::mathf::SameBits(turn, st.anglesOf)) {
           st.angles = turn.EulerAngles();
           st.anglesOf = turn;
           st.anglesKnown = true;

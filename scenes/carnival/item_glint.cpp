@@ -1,7 +1,6 @@
 #include "scenes/carnival/item_glint.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -71,7 +70,7 @@ void ItemGlint::Apply() {
   const float grow = 0.35f + 0.65f * brightness_;
   transform()->SetLocalScale(scale_ * grow);
   // Dark for most of its period: the turn of the last brightness stands while it is the same.
-  if (!turnKnown_ || std::memcmp(&turnBrightness_, &brightness_, sizeof brightness_) != 0) {
+  if (!turnKnown_ || !platform::mathf::SameBits(turnBrightness_, brightness_)) {
     turn_ = Quat::AngleAxis(brightness_ * 40.0f, Vec3::Up());
     turnBrightness_ = brightness_;
     turnKnown_ = true;
