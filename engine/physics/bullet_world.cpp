@@ -59,21 +59,27 @@ void BulletWorld::Forget(platform::Component* component) {
   });
 }
 
-void BulletWorld::Changed(platform::Collider* collider) {
-  BulletState& s = *impl_;
-  auto it = s.colliderIndex.find(collider);
-  // One not yet found is found with every other newcomer.
-  if (it == s.colliderIndex.end() || it->second->listed) return;
+namespace {
+
+// Lists the record of a changed collider or body for the next mirroring, once. One without a
+// record yet is found with every other newcomer.
+template <typename Key, typename Record>
+void ListChange(const std::unordered_map<const Key*, Record*>& index, const Key* key,
+                std::vector<Record*>& changed) {
+  auto it = index.find(key);
+  if (it == index.end() || it->second->listed) return;
   it->second->listed = true;
-  s.changedColliders.push_back(it->second);
+  changed.push_back(it->second);
+}
+
+}  // namespace
+
+void BulletWorld::Changed(platform::Collider* collider) {
+  ListChange(impl_->colliderIndex, collider, impl_->changedColliders);
 }
 
 void BulletWorld::Changed(platform::Rigidbody* body) {
-  BulletState& s = *impl_;
-  auto it = s.bodyIndex.find(body);
-  if (it == s.bodyIndex.end() || it->second->listed) return;
-  it->second->listed = true;
-  s.changedBodies.push_back(it->second);
+  ListChange(impl_->bodyIndex, body, impl_->changedBodies);
 }
 
 int BulletWorld::collisionObjectCount() const {
