@@ -126,70 +126,68 @@ class HudLayout : public ::testing::Test {
                   const HudLayoutState& state) {
     const platform::Screen& screen = r.engine().screen();
     const float pxPerMm = screen.dpi / 25.4f;
-    {
-      const std::string where = std::string(shape.name) + (notch ? " notched" : "") + ", level " +
-                                std::to_string(level) + ", " + state.name;
-      SCOPED_TRACE(where + ", ratio " + std::to_string(ratio));
-      const platform::EventSystem& events = r.engine().eventSystem();
-      const std::vector<GameObject*> controls = Controls(r, state);
-      if (std::string(state.name) != "win") {
-        ASSERT_FALSE(controls.empty());
+    const std::string where = std::string(shape.name) + (notch ? " notched" : "") + ", level " +
+                              std::to_string(level) + ", " + state.name;
+    SCOPED_TRACE(where + ", ratio " + std::to_string(ratio));
+    const platform::EventSystem& events = r.engine().eventSystem();
+    const std::vector<GameObject*> controls = Controls(r, state);
+    if (std::string(state.name) != "win") {
+      ASSERT_FALSE(controls.empty());
+    }
+    const platform::ScreenInsets& in = screen.safeArea;
+    for (size_t i = 0; i < controls.size(); ++i) {
+      const std::string name = controls[i]->name;
+      const Rect a = events.ScreenRectOf(*controls[i]);
+      EXPECT_GE(a.x, in.left - 0.5f) << name << " under the notch";
+      EXPECT_GE(a.y, in.bottom - 0.5f) << name << " under the home bar";
+      EXPECT_LE(a.x + a.width, float(screen.width) - in.right + 0.5f) << name;
+      EXPECT_LE(a.y + a.height, float(screen.height) - in.top + 0.5f) << name;
+      EXPECT_GE(std::min(a.width, a.height), 9.0f * pxPerMm - 0.5f) << name << " under 9 mm";
+      GameObject* hit = events.HitTest(a.center());
+      EXPECT_TRUE(hit && hit->transform()->IsChildOf(controls[i]->transform()))
+          << name << " is covered by " << (hit ? hit->name : "nothing");
+      const std::string key = where + " " + name;
+      const std::pair<float, float> mm{a.width / pxPerMm, a.height / pxPerMm};
+      if (ratio == 1) {
+        firstSizes[key] = mm;
+      } else if (firstSizes.count(key)) {
+        EXPECT_NEAR(mm.first, firstSizes[key].first, 0.1f * firstSizes[key].first) << name;
+        EXPECT_NEAR(mm.second, firstSizes[key].second, 0.1f * firstSizes[key].second) << name;
       }
-      const platform::ScreenInsets& in = screen.safeArea;
-      for (size_t i = 0; i < controls.size(); ++i) {
-        const std::string name = controls[i]->name;
-        const Rect a = events.ScreenRectOf(*controls[i]);
-        EXPECT_GE(a.x, in.left - 0.5f) << name << " under the notch";
-        EXPECT_GE(a.y, in.bottom - 0.5f) << name << " under the home bar";
-        EXPECT_LE(a.x + a.width, float(screen.width) - in.right + 0.5f) << name;
-        EXPECT_LE(a.y + a.height, float(screen.height) - in.top + 0.5f) << name;
-        EXPECT_GE(std::min(a.width, a.height), 9.0f * pxPerMm - 0.5f) << name << " under 9 mm";
-        GameObject* hit = events.HitTest(a.center());
-        EXPECT_TRUE(hit && hit->transform()->IsChildOf(controls[i]->transform()))
-            << name << " is covered by " << (hit ? hit->name : "nothing");
-        const std::string key = where + " " + name;
-        const std::pair<float, float> mm{a.width / pxPerMm, a.height / pxPerMm};
-        if (ratio == 1) {
-          firstSizes[key] = mm;
-        } else if (firstSizes.count(key)) {
-          EXPECT_NEAR(mm.first, firstSizes[key].first, 0.1f * firstSizes[key].first) << name;
-          EXPECT_NEAR(mm.second, firstSizes[key].second, 0.1f * firstSizes[key].second) << name;
-        }
-        for (size_t j = i + 1; j < controls.size(); ++j)
-          EXPECT_FALSE(Overlap(a, events.ScreenRectOf(*controls[j])))
-              << name << " overlaps " << controls[j]->name;
-      }
-      if (std::string(state.name) == "paused" && !notch && shape.width * 9 >= shape.height * 16) {
-        // On a screen as wide as the reference, the featured card and the column lie clear of
-        // the play screen's controls, which show through the shade (a narrower one has no room
-        // beside them).
-        for (const char* cover : {"FeaturedGame", "PausePanel_Card"})
-          for (const char* control :
-               {"Jump_Button", "Crouch_Button", "Joystick", "PauseButton", "GreenKey_DropHand"})
-            EXPECT_FALSE(
-                Overlap(events.ScreenRectOf(r.Get(cover)), events.ScreenRectOf(r.Get(control))))
-                << cover << " covers " << control;
-      }
-      if (state.panel) return;
-      // The read-outs are left alone by everything else on the play screen.
-      std::vector<GameObject*> readouts;
-      for (const char* n : {"FPS_Text", "Lifes_Plate", "Timer", "GreenKey_InventoryIcon"}) {
-        GameObject& g = r.Get(n);
-        if (n == std::string("Timer")) g.SetActive(true);
-        if (g.activeInHierarchy()) readouts.push_back(&g);
-      }
-      if (std::string(state.name) != "nothing carried") {
-        EXPECT_EQ(readouts.size(), 4u);
-      }
-      for (size_t i = 0; i < readouts.size(); ++i) {
-        const Rect a = events.ScreenRectOf(*readouts[i]);
-        for (size_t j = i + 1; j < readouts.size(); ++j)
-          EXPECT_FALSE(Overlap(a, events.ScreenRectOf(*readouts[j])))
-              << readouts[i]->name << " overlaps " << readouts[j]->name;
-        for (GameObject* c : controls)
-          EXPECT_FALSE(Overlap(a, events.ScreenRectOf(*c)))
-              << readouts[i]->name << " lies under " << c->name;
-      }
+      for (size_t j = i + 1; j < controls.size(); ++j)
+        EXPECT_FALSE(Overlap(a, events.ScreenRectOf(*controls[j])))
+            << name << " overlaps " << controls[j]->name;
+    }
+    if (std::string(state.name) == "paused" && !notch && shape.width * 9 >= shape.height * 16) {
+      // On a screen as wide as the reference, the featured card and the column lie clear of
+      // the play screen's controls, which show through the shade (a narrower one has no room
+      // beside them).
+      for (const char* cover : {"FeaturedGame", "PausePanel_Card"})
+        for (const char* control :
+             {"Jump_Button", "Crouch_Button", "Joystick", "PauseButton", "GreenKey_DropHand"})
+          EXPECT_FALSE(
+              Overlap(events.ScreenRectOf(r.Get(cover)), events.ScreenRectOf(r.Get(control))))
+              << cover << " covers " << control;
+    }
+    if (state.panel) return;
+    // The read-outs are left alone by everything else on the play screen.
+    std::vector<GameObject*> readouts;
+    for (const char* n : {"FPS_Text", "Lifes_Plate", "Timer", "GreenKey_InventoryIcon"}) {
+      GameObject& g = r.Get(n);
+      if (n == std::string("Timer")) g.SetActive(true);
+      if (g.activeInHierarchy()) readouts.push_back(&g);
+    }
+    if (std::string(state.name) != "nothing carried") {
+      EXPECT_EQ(readouts.size(), 4u);
+    }
+    for (size_t i = 0; i < readouts.size(); ++i) {
+      const Rect a = events.ScreenRectOf(*readouts[i]);
+      for (size_t j = i + 1; j < readouts.size(); ++j)
+        EXPECT_FALSE(Overlap(a, events.ScreenRectOf(*readouts[j])))
+            << readouts[i]->name << " overlaps " << readouts[j]->name;
+      for (GameObject* c : controls)
+        EXPECT_FALSE(Overlap(a, events.ScreenRectOf(*c)))
+            << readouts[i]->name << " lies under " << c->name;
     }
   }
 };
