@@ -78,18 +78,25 @@ double GroundLight(const FrameLists& lists, const std::vector<int>& lights, Vec3
   return sum;
 }
 
-class GroundLightSeams : public testing::TestWithParam<int> {};
+class GroundLightSeams : public testing::TestWithParam<int> {
+ protected:
+  // The level two frames in, drawn from high above the yard, where every tile is in view.
+  const FrameLists& LookDown() {
+    runner.Boot(GetParam());
+    runner.Frames(2);
+    testing_support::LookDownOnTheYard(runner.scene());
+    runner.Frames(1);
+    return runner.drawn().last();
+  }
+
+  app::Runner runner;
+};
 
 // Seen from high above the yard, every tile of the ground is drawn; along each border between
 // two tiles, the light just on one side differs from the light just on the other by no more
 // than the light changes over the next two metres inside either tile.
 TEST_P(GroundLightSeams, NoBorderBetweenTilesIsABrighterStepThanTheGroundBesideIt) {
-  app::Runner runner;
-  runner.Boot(GetParam());
-  runner.Frames(2);
-  testing_support::LookDownOnTheYard(runner.scene());
-  runner.Frames(1);
-  const FrameLists& lists = runner.drawn().last();
+  const FrameLists& lists = LookDown();
   ASSERT_TRUE(lists.hasWorld);
 
   std::map<std::string, std::vector<int>> lightsOf;
@@ -142,12 +149,7 @@ TEST_P(GroundLightSeams, NoBorderBetweenTilesIsABrighterStepThanTheGroundBesideI
 // The same for the fences, booths and lamp posts standing in the areas, and the ground: every
 // lamp that reaches a piece of them lights it, so no lamp's light stops at a piece's edge.
 TEST_P(GroundLightSeams, EveryPieceOfTheAreasIsLitByEveryLampThatReachesIt) {
-  app::Runner runner;
-  runner.Boot(GetParam());
-  runner.Frames(2);
-  testing_support::LookDownOnTheYard(runner.scene());
-  runner.Frames(1);
-  const FrameLists& lists = runner.drawn().last();
+  const FrameLists& lists = LookDown();
   std::map<std::string, int> piecesOf;
   for (const auto& tiles : {scenes::carnival::GroundTiles(), scenes::carnival::DecorTiles()})
     for (const GroundTile& t : tiles) piecesOf[t.name + "_"] = 0;
