@@ -6,47 +6,16 @@
 // circle in the hub, so that things move between every two builds.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-
-#include "app/runner/runner.h"
 #include "engine/draw/draw_list_builder.h"
-#include "game/interaction/inventory_manager.h"
+#include "hub_hunt.h"
 #include "platform/engine.h"
-#include "platform/physics.h"
-#include "platform/scene.h"
 
 namespace {
 
-struct Level {
-  app::Runner runner{app::Runner::WithoutDrawLists()};
-  platform::Transform* player = nullptr;
-  float angle = 0;
-  bool hunting = false;
-
-  Level(int index, bool hunt) : hunting(hunt) {
-    if (hunt) runner.prefs().SetFloat("BotSpeed", 3.0f);
-    runner.Boot(index);
-    player = runner.Get("Player").transform();
-    // Dozara's arrival, without waiting the thirty seconds for it.
-    if (hunt) runner.Get("Dozara").SetActive(true);
-    for (int i = 0; i < 120; ++i) Step();
-  }
-  void Step() {
-    if (hunting) {
-      angle += 0.02f;
-      player->SetPosition({2.0f * std::cos(angle), 0.0f, -14.0f + 2.0f * std::sin(angle)});
-      if (auto* body = player->gameObject()->GetComponent<platform::Rigidbody>())
-        body->SetVelocity({});
-    }
-    runner.engine().Frame(app::Runner::kFrame);
-  }
-  bool Caught() const {
-    return game::InventoryManager::gameover_dozara || game::InventoryManager::gameover_vudi;
-  }
-};
+using bench_support::HubHunt;
 
 void BM_DrawLists(benchmark::State& state) {
-  Level level(static_cast<int>(state.range(0)), state.range(1) != 0);
+  HubHunt level(static_cast<int>(state.range(0)), state.range(1) != 0);
   engine::draw::DrawListBuilder builder;
   engine::draw::FrameLists lists;
   platform::Engine& engine = level.runner.engine();
