@@ -175,19 +175,12 @@ std::uint64_t NumberOf(std::vector<const void*>& met, const void* p) {
 
 // ---- OccluderShadow ----
 
-bool OccluderShadow::Hides(Vec3 c, Vec3 e) const {
+// Whether the box's nearest corner to each plane (`reach` -1) or its farthest (+1) lies on the
+// plane's inner side, for every plane.
+bool OccluderShadow::Inside(Vec3 c, Vec3 e, float reach) const {
   for (const auto& p : planes) {
-    const float d = p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] - std::abs(p[0]) * e.x -
-                    std::abs(p[1]) * e.y - std::abs(p[2]) * e.z;
-    if (d <= 0) return false;
-  }
-  return true;
-}
-
-bool OccluderShadow::Touches(Vec3 c, Vec3 e) const {
-  for (const auto& p : planes) {
-    const float d = p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] + std::abs(p[0]) * e.x +
-                    std::abs(p[1]) * e.y + std::abs(p[2]) * e.z;
+    const float d = p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] +
+                    reach * (std::abs(p[0]) * e.x + std::abs(p[1]) * e.y + std::abs(p[2]) * e.z);
     if (d <= 0) return false;
   }
   return true;

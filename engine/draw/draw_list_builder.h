@@ -32,9 +32,12 @@ inline constexpr int kMaxPointLights = 8;
 // What an occluder leaves in shadow from the eye this frame: planes facing inwards.
 struct OccluderShadow {
   float planes[5][4];
-  bool Hides(Vec3 center, Vec3 extent) const;
+  bool Hides(Vec3 center, Vec3 extent) const { return Inside(center, extent, -1.0f); }
   // Whether any of the box can be in it (false: the box lies wholly outside one of its planes).
-  bool Touches(Vec3 center, Vec3 extent) const;
+  bool Touches(Vec3 center, Vec3 extent) const { return Inside(center, extent, 1.0f); }
+
+ private:
+  bool Inside(Vec3 center, Vec3 extent, float reach) const;
 };
 
 // The one place an object's world matrix comes from (the transform's pose, parents first).
