@@ -74,14 +74,7 @@ const MeshProgram* RenderContext::Mesh(bool textured, int lights) {
 
 bool RenderContext::FinishMesh(int variant) {
   MeshProgram& p = meshPrograms[variant];
-  const bool textured = variant >= kLightVariants;
-  const int count = shaders::kPointLightVariants[variant % kLightVariants];
-  if (!p.build.started()) {
-    const std::string header = VariantHeader(textured, count);
-    p.build = StartProgram(
-        (textured ? "textured mesh, " : "mesh, ") + std::to_string(count) + " lights",
-        (header + shaders::kMeshVertex).c_str(), (header + shaders::kMeshFragment).c_str());
-  }
+  StartMesh(variant);
   std::string error;
   p.id = FinishProgram(p.build, &error);
   if (!p.id) {
@@ -90,27 +83,38 @@ bool RenderContext::FinishMesh(int variant) {
     std::fprintf(stderr, "[render] %s\n", error.c_str());
     return false;
   }
-  p.pointLights = count;
+  p.pointLights = shaders::kPointLightVariants[variant % kLightVariants];
   Locate(p);
   return true;
 }
 
+void RenderContext::StartMesh(int variant) {
+  MeshProgram& p = meshPrograms[variant];
+  if (p.build.started()) return;
+  const bool textured = variant >= kLightVariants;
+  const int count = shaders::kPointLightVariants[variant % kLightVariants];
+  const std::string header = VariantHeader(textured, count);
+  p.build = StartProgram(
+      (textured ? "textured mesh, " : "mesh, ") + std::to_string(count) + " lights",
+      (header + shaders::kMeshVertex).c_str(), (header + shaders::kMeshFragment).c_str());
+}
+
+void RenderContext::StartSky() {
+  if (!skyBuild.started())
+    skyBuild = StartProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
+}
+
+void RenderContext::StartBlit() {
+  if (!blitBuild.started())
+    blitBuild = StartProgram("composite", shaders::kBlitVertex, shaders::kBlitFragment);
+}
+
 void RenderContext::StartPrograms() {
   if (!parallelCompile) return;
-  for (int v = 0; v < 2 * kLightVariants; ++v) {
-    MeshProgram& p = meshPrograms[v];
-    if (p.id || p.failed || p.build.started()) continue;
-    const bool textured = v >= kLightVariants;
-    const int count = shaders::kPointLightVariants[v % kLightVariants];
-    const std::string header = VariantHeader(textured, count);
-    p.build = StartProgram(
-        (textured ? "textured mesh, " : "mesh, ") + std::to_string(count) + " lights",
-        (header + shaders::kMeshVertex).c_str(), (header + shaders::kMeshFragment).c_str());
-  }
-  if (!skyProgram && !skyFailed && !skyBuild.started())
-    skyBuild = StartProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
-  if (!blitProgram && !blitFailed && !blitBuild.started())
-    blitBuild = StartProgram("composite", shaders::kBlitVertex, shaders::kBlitFragment);
+  for (int v = 0; v < 2 * kLightVariants; ++v)
+    if (!meshPrograms[v].id && !meshPrograms[v].failed) StartMesh(v);
+  if (!skyProgram && !skyFailed) StartSky();
+  if (!blitProgram && !blitFailed) StartBlit();
 }
 
 const MeshProgram* RenderContext::Count() {
@@ -132,8 +136,7 @@ const MeshProgram* RenderContext::Count() {
 bool RenderContext::Sky() {
   if (skyProgram || skyFailed) return skyProgram != 0;
   std::string error;
-  if (!skyBuild.started())
-    skyBuild = StartProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
+  StartSky();
   skyProgram = FinishProgram(skyBuild, &error);
   if (!skyProgram) {
     skyFailed = true;
@@ -150,8 +153,7 @@ bool RenderContext::Sky() {
 bool RenderContext::Blit() {
   if (blitProgram || blitFailed) return blitProgram != 0;
   std::string error;
-  if (!blitBuild.started())
-    blitBuild = StartProgram("composite", shaders::kBlitVertex, shaders::kBlitFragment);
+  StartBlit();
   blitProgram = FinishProgram(blitBuild, &error);
   if (!blitProgram) {
     blitFailed = true;

@@ -64,6 +64,10 @@ struct RenderContext {
   std::string lateError;
 
  private:
+  // Each hands its program to the driver, unless it already has it.
+  void StartMesh(int variant);
+  void StartSky();
+  void StartBlit();
   bool FinishMesh(int variant);
 };
 
