@@ -50,6 +50,12 @@ Color Shade(Color c, float f) {
   return {c.r * f, c.g * f, c.b * f, c.a};
 }
 
+// The decor standing at a point is merged with the rest of its tile's.
+std::string DecorGroup(Vec3 at) {
+  const GroundTile* tile = DecorTileAt(at);
+  return tile ? tile->name : std::string(AreaAt(at));
+}
+
 // The fence over one wall of the block-out: boards a little taller than the wall with pointed
 // tops, each face painted for the area it faces, the outer faces left as weathered wood.
 void Fence(StaticBatch& batch, const level::BlockSpec& wall) {
@@ -74,8 +80,7 @@ void Fence(StaticBatch& batch, const level::BlockSpec& wall) {
       Color paint = a ? (i % 2 ? a->fenceA : a->fenceB) : kWeathered;
       paint = Shade(paint, 0.85f + 0.15f * Hash(mid.z, mid.x));
       // Each face in the piece of decor it faces: the lamps on that side light it.
-      const GroundTile* tile = DecorTileAt(probe);
-      MeshBuilder& b = batch.At(tile ? tile->name : std::string(area), Materials().wood);
+      MeshBuilder& b = batch.At(DecorGroup(probe), Materials().wood);
       b.SetFrame({{face.x, 0, face.z}, turn, Vec3::One()});
       // The frame's z runs across the wall: a board's back lies against the other side's board,
       // its foot on the ground.
@@ -234,12 +239,6 @@ void GameBoards(StaticBatch& batch) {
   p.SetFrame({});
   MeshBuilder& m = batch.At("MiddleRoom", Materials().wood);
   m.Box({3, 4.55f, 8.6f}, {1.4f, 0.5f, 0.1f}, {0.55f, 0.1f, 0.1f});
-}
-
-// The decor standing at a point is merged with the rest of its tile's.
-std::string DecorGroup(Vec3 at) {
-  const GroundTile* tile = DecorTileAt(at);
-  return tile ? tile->name : std::string(AreaAt(at));
 }
 
 // Everything of the grounds that is merged: it depends on the layouts alone.
